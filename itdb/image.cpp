@@ -1,0 +1,108 @@
+#include "itdb/image.h"
+
+#include "itdb/format.h"
+
+#include <algorithm>
+
+namespace drumo {
+
+namespace {
+
+// The one place where bytes enter the buffer: it grows (zero-filled) rather
+// than let a record reach past its end.
+std::uint8_t* Reserve(Image& image, std::size_t offset, std::size_t count)
+{
+    if (offset + count > image.buffer.size())
+        image.buffer.resize(offset + count, 0);
+    return image.buffer.data() + offset;
+}
+
+}  // namespace
+
+void ClearImage(Image& image)
+{
+    image.buffer.assign(format::ImageBufferSize, 0);
+    image.position = 0;
+}
+
+void PutTag(Image& image, std::size_t offset, std::string_view name)
+{
+    std::reverse_copy(name.begin(), name.begin() + 4, Reserve(image, offset, 4));
+}
+
+void PutBE32(Image& image, std::size_t offset, std::uint32_t value)
+{
+    std::uint8_t* p = Reserve(image, offset, 4);
+    p[0] = static_cast<std::uint8_t>(value >> 24);
+    p[1] = static_cast<std::uint8_t>(value >> 16);
+    p[2] = static_cast<std::uint8_t>(value >> 8);
+    p[3] = static_cast<std::uint8_t>(value);
+}
+
+void PutBE16(Image& image, std::size_t offset, std::uint16_t value)
+{
+    std::uint8_t* p = Reserve(image, offset, 2);
+    p[0] = static_cast<std::uint8_t>(value >> 8);
+    p[1] = static_cast<std::uint8_t>(value);
+}
+
+void PutByte(Image& image, std::size_t offset, std::uint8_t value)
+{
+    *Reserve(image, offset, 1) = value;
+}
+
+void PutRecordHead(Image& image, std::size_t offset, std::string_view name,
+                   std::uint32_t headerLength, std::uint32_t totalOrCount)
+{
+    PutTag(image, offset, name);
+    PutBE32(image, offset + 4, headerLength);
+    PutBE32(image, offset + 8, totalOrCount);
+}
+
+std::size_t PutStringRecord(Image& image, std::size_t offset, std::uint32_t type,
+                            std::string_view text)
+{
+    const std::size_t length = format::StringRecordPrefix + text.size();
+    PutRecordHead(image, offset, format::DataObjectTag, format::DataObjectHeaderLength,
+                  static_cast<std::uint32_t>(length));
+    PutBE32(image, offset + 12, type);
+    PutBE32(image, offset + 24, 2);  // string encoding
+    PutBE32(image, offset + 28, static_cast<std::uint32_t>(text.size()));
+    PutByte(image, offset + 32, 0x01);
+    std::copy(text.begin(), text.end(),
+              Reserve(image, offset + format::StringRecordPrefix, text.size()));
+    return length;
+}
+
+void BuildImage(Image& image, const NameTable& names, std::uint8_t count)
+{
+    ClearImage(image);
+    PutTag(image, 0, format::DatabaseTag);
+    PutBE32(image, 4, format::DatabaseHeaderLength);
+    PutBE32(image, 12, 1);
+    PutBE32(image, 16, 13);
+    PutBE32(image, 20, format::DatasetCount);
+    const std::string_view mark = format::DatabaseMark;
+    std::copy(mark.begin(), mark.end(), Reserve(image, 24, mark.size()));
+    PutByte(image, 32, 0x02);
+    image.position = format::DatabaseHeaderLength;
+
+    image.position += BuildTrackDataset(image, names, image.position, count);
+    image.position += BuildPlaylistDataset(image, names, image.position,
+                                           format::FirstPlaylistDataset, count);
+    image.position += BuildPlaylistDataset(image, names, image.position,
+                                           format::SecondPlaylistDataset, count);
+    PutBE32(image, 8, static_cast<std::uint32_t>(image.position));
+}
+
+std::size_t ImageLength(const Image& image)
+{
+    return image.position;
+}
+
+std::span<const std::uint8_t> ImageBytes(const Image& image)
+{
+    return {image.buffer.data(), std::min(image.position, image.buffer.size())};
+}
+
+}  // namespace drumo

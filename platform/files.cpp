@@ -1,0 +1,109 @@
+#include "platform/files.h"
+
+#include "platform/errors.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace drumo {
+
+namespace {
+
+const FileCalls kPosixCalls{
+    [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+    [](int fd, const void* buffer, std::size_t count) { return ::write(fd, buffer, count); },
+    [](int fd) { return ::close(fd); },
+    [](int fd, off_t length) { return ::ftruncate(fd, length); },
+};
+
+const FileCalls* gCalls = &kPosixCalls;
+
+}  // namespace
+
+const FileCalls& PosixFileCalls()
+{
+    return kPosixCalls;
+}
+
+const FileCalls* SetFileCalls(const FileCalls* calls)
+{
+    return std::exchange(gCalls, calls != nullptr ? calls : &kPosixCalls);
+}
+
+TFile::~TFile()
+{
+    if (handle >= 0)
+        gCalls->close(handle);
+}
+
+void AssignFile(TFile& file, std::string path)
+{
+    file.path = std::move(path);
+    file.handle = -1;
+    file.recordSize = 0;
+    file.ioResult = 0;
+}
+
+void Rewrite(TFile& file, std::size_t recordSize)
+{
+    if (file.handle >= 0)
+        CloseFile(file);
+    file.recordSize = recordSize;
+    int fd;
+    do {
+        fd = gCalls->open(file.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        file.ioResult = ErrorCodeFromErrno(errno);
+        return;
+    }
+    file.handle = fd;
+}
+
+void BlockWrite(TFile& file, const void* record)
+{
+    if (file.handle < 0) {
+        file.ioResult = ErrorCodeFromErrno(EBADF);
+        return;
+    }
+    ssize_t written;
+    do {
+        written = gCalls->write(file.handle, record, file.recordSize);
+    } while (written < 0 && errno == EINTR);
+    if (written < 0)
+        file.ioResult = ErrorCodeFromErrno(errno);
+    else if (static_cast<std::size_t>(written) < file.recordSize)
+        file.ioResult = ioDiskFull;
+}
+
+void CloseFile(TFile& file)
+{
+    if (file.handle < 0) {
+        file.ioResult = ErrorCodeFromErrno(EBADF);
+        return;
+    }
+    // The descriptor is released even when close reports an error.
+    const int fd = std::exchange(file.handle, -1);
+    if (gCalls->close(fd) != 0)
+        file.ioResult = ioCloseRefused;
+}
+
+void DiscardFile(TFile& file)
+{
+    if (file.handle < 0)
+        return;
+    const int fd = std::exchange(file.handle, -1);
+    gCalls->ftruncate(fd, 0);  // fails harmlessly on devices and pipes
+    gCalls->close(fd);
+}
+
+void CheckInOut(TFile& file)
+{
+    if (const int code = std::exchange(file.ioResult, 0); code != 0)
+        throw EInOutError(code);
+}
+
+}  // namespace drumo

@@ -1,0 +1,123 @@
+#include "platform/find.h"
+
+#include "platform/errors.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace drumo {
+
+namespace {
+
+char FoldCase(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+int AttributesOf(DIR* dir, const dirent& entry)
+{
+    int attr = 0;
+    if (entry.d_name[0] == '.')
+        attr |= faHidden;
+    bool isDirectory = entry.d_type == DT_DIR;
+    if (entry.d_type == DT_UNKNOWN) {
+        struct stat st {};
+        isDirectory = fstatat(dirfd(dir), entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      S_ISDIR(st.st_mode);
+    }
+    if (isDirectory)
+        attr |= faDirectory;
+    return attr;
+}
+
+// Reads entries until one passes the pattern and the mask.
+int DeliverNext(TSearchRec& rec)
+{
+    if (rec.handle == nullptr)
+        return ioNoMoreFiles;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(rec.handle);
+        if (entry == nullptr)
+            return errno == 0 ? ioNoMoreFiles : ErrorCodeFromErrno(errno);
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        if (!MatchesPattern(name, rec.pattern))
+            continue;
+        const int attr = AttributesOf(rec.handle, *entry);
+        if ((attr & ~rec.mask & (faHidden | faDirectory)) != 0)
+            continue;
+        rec.Name = name;
+        rec.Attr = attr;
+        return 0;
+    }
+}
+
+}  // namespace
+
+TSearchRec::~TSearchRec()
+{
+    FindClose(*this);
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern)
+{
+    // Greedy wildcard match with one back-track point for the last "*".
+    std::size_t n = 0, p = 0;
+    std::size_t starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+int FindFirst(std::string_view pattern, int mask, TSearchRec& rec)
+{
+    FindClose(rec);
+    std::string folder = ".";
+    std::string_view namePattern = pattern;
+    if (const auto slash = pattern.rfind('/'); slash != std::string_view::npos) {
+        folder.assign(pattern.substr(0, slash == 0 ? 1 : slash));
+        namePattern = pattern.substr(slash + 1);
+    }
+    rec.pattern.assign(namePattern);
+    rec.mask = mask;
+    rec.handle = opendir(folder.c_str());
+    if (rec.handle == nullptr)
+        return ErrorCodeFromErrno(errno);
+    return DeliverNext(rec);
+}
+
+int FindNext(TSearchRec& rec)
+{
+    return DeliverNext(rec);
+}
+
+void FindClose(TSearchRec& rec)
+{
+    if (rec.handle != nullptr) {
+        closedir(rec.handle);
+        rec.handle = nullptr;
+    }
+}
+
+}  // namespace drumo

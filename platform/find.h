@@ -1,0 +1,50 @@
+// Directory search: find-first with a name pattern and an attribute mask,
+// find-next and find-close on one search record.
+#pragma once
+
+#include <dirent.h>
+
+#include <string>
+#include <string_view>
+
+namespace drumo {
+
+// Attribute bits of a directory entry and of a search mask.
+inline constexpr int faReadOnly = 0x01;
+inline constexpr int faHidden = 0x02;   // a name starting with "."
+inline constexpr int faSysFile = 0x04;
+inline constexpr int faVolumeID = 0x08;
+inline constexpr int faDirectory = 0x10;
+inline constexpr int faArchive = 0x20;
+inline constexpr int faAnyFile = 0x3F;  // filters nothing out
+
+struct TSearchRec {
+    std::string Name;  // the delivered entry's name, the bytes readdir gave
+    int Attr = 0;      // faDirectory and faHidden as they apply
+
+    // The open search; owned by FindFirst/FindNext/FindClose.
+    DIR* handle = nullptr;
+    std::string pattern;
+    int mask = 0;
+
+    TSearchRec() = default;
+    TSearchRec(const TSearchRec&) = delete;
+    TSearchRec& operator=(const TSearchRec&) = delete;
+    ~TSearchRec();
+};
+
+// Starts a search of the folder named before the last "/" of `pattern` (the
+// current folder when there is none) for entries whose name matches the rest,
+// "*" and "?" as wildcards, letters compared without regard to ASCII case.
+// Entries come in directory order; "." and ".." never. Hidden entries and
+// folders come only when the mask holds faHidden and faDirectory.
+// Returns 0 when an entry was delivered into rec, otherwise a non-zero code:
+// ioNoMoreFiles at the end, or the error code of a failed directory read.
+int FindFirst(std::string_view pattern, int mask, TSearchRec& rec);
+int FindNext(TSearchRec& rec);
+void FindClose(TSearchRec& rec);
+
+// Whether `name` matches the wildcard pattern as the search does.
+bool MatchesPattern(std::string_view name, std::string_view pattern);
+
+}  // namespace drumo

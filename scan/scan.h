@@ -1,0 +1,32 @@
+// The music file scan: up to 25 names of ".mp3" and ".m4a" entries of the
+// current folder, MPEG names first, and the kind of each.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace drumo {
+
+inline constexpr int MaxMusicFiles = 25;
+
+enum class TFileKind { MPEG, AAC };
+
+// The names of one press, in slots 1 to MaxMusicFiles.
+struct NameTable {
+    std::array<std::string, MaxMusicFiles> slots;
+    std::uint8_t count = 0;
+};
+
+// Empties the table, searches the current folder for "*.mp3" and then for
+// "*.m4a", fills the table in search order and returns the count.
+std::uint8_t ScanMusicFiles(NameTable& table);
+
+// The name in slot k, 1 <= k <= MaxMusicFiles.
+const std::string& FileName(const NameTable& table, int k);
+
+// The kind of the name in slot k, from its last byte: "3" is MPEG, "a" or
+// "A" is AAC. The search delivers no other ending; any other name is AAC.
+TFileKind FileKind(const NameTable& table, int k);
+
+}  // namespace drumo
