@@ -9,6 +9,9 @@ drumo_packages=(
     desktop-file-utils appstream
 )
 
+# Only for the benchmarks (bench/run.sh), never for the build or the tests.
+drumo_bench_packages=(libbenchmark-dev)
+
 drumo_install_missing() {
     local missing=() pkg
     for pkg in "${drumo_packages[@]}" "$@"; do
