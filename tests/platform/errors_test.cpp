@@ -92,7 +92,7 @@ TEST_P(ErrnoCodes, CodeOfErrno)
 INSTANTIATE_TEST_SUITE_P(Table, ErrnoCodes, testing::ValuesIn(kFixedCodes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ErrnoCodes, OtherErrnoValuesNeverBorrowAMeaningOfTheirOwn)
+TEST(ErrnoCodeRule, OtherErrnoValuesNeverBorrowAMeaningOfTheirOwn)
 {
     // Codes whose message or meaning belongs to a situation of its own: any
     // other errno must not be reported as one of them, nor as 0 (no error).

@@ -173,7 +173,7 @@ TEST_P(Scan, TakesMpegNamesThenAacNamesInDirectoryOrder)
 INSTANTIATE_TEST_SUITE_P(Folders, Scan, testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(Scan, SearchesTheCurrentFolderOnly)
+TEST(ScanFolder, SearchesTheCurrentFolderOnly)
 {
     test::TempFolder temp;
     fs::create_directory(temp.path / "card");
