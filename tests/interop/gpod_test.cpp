@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
     Presses, ReadBackWithGpod,
     testing::Values(GpodCase{"SingleSong", {"song.mp3"}, {}},
                     GpodCase{"MpegAndAac", {"a.mp3"}, {"bb.m4a"}},
-                    GpodCase{"TwentyFive", Numbered("song ", 15, ".mp3"), Numbered("tune ", 10, ".m4a")}),
+                    GpodCase{"TwentyFive", Numbered("song ", 15, ".mp3"),
+                             Numbered("tune ", 10, ".m4a")}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

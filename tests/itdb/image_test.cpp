@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -195,7 +197,8 @@ Record PlaylistItem(std::size_t at, std::uint32_t position, std::uint32_t id, Ki
 
 Record PositionRecord(std::size_t at, std::uint32_t position)
 {
-    return {at, {{0, Text("dohm")}, {4, B32(24)}, {8, B32(44)}, {12, B32(100)}, {24, B32(position)}}};
+    return {at,
+            {{0, Text("dohm")}, {4, B32(24)}, {8, B32(44)}, {12, B32(100)}, {24, B32(position)}}};
 }
 
 // ---------------------------------------------------------------------------
@@ -258,7 +261,7 @@ NameTable Names(const std::vector<std::string>& names)
 }
 
 // ---------------------------------------------------------------------------
-// Whole images of the worked examples.
+// Whole images, byte for byte.
 
 struct GoldenCase {
     const char* label;
@@ -419,13 +422,13 @@ TEST_P(GoldenImage, IsTheSameAfterALargerBuildInTheSameImage)
                             image.buffer.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedExamples, GoldenImage, testing::Values(SingleSong(), MpegAndAac()),
+INSTANTIATE_TEST_SUITE_P(KnownImages, GoldenImage, testing::Values(SingleSong(), MpegAndAac()),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // ---------------------------------------------------------------------------
 // Single records and larger tables.
 
-TEST(StringRecord, GenreRecordIs45BytesAsTabled)
+TEST(StringRecord, GenreRecordIs45Bytes)
 {
     Image image;
     ClearImage(image);
@@ -513,7 +516,8 @@ TEST(TrackDataset, TwentyFiveTracksNumberedInTableOrder)
         SCOPED_TRACE("playlist dataset at " + std::to_string(d));
         EXPECT_EQ(Slice(bytes, d, 4), Text("dshm"));
         EXPECT_EQ(Slice(bytes, d + 8, 4), B32(4395));
-        EXPECT_EQ(Slice(bytes, d + 188, 12), Hex({'p', 'y', 'h', 'm', 0, 0, 0, 108, 0, 0, 0x10, 0x6F}))
+        EXPECT_EQ(Slice(bytes, d + 188, 12),
+                  Hex({'p', 'y', 'h', 'm', 0, 0, 0, 108, 0, 0, 0x10, 0x6F}))
             << "playlist of 1207 + 120 * 25 = 4207 bytes";
         EXPECT_EQ(Slice(bytes, d + 188 + 16, 4), B32(25));
         // The index records still say 25 at byte 28 and stay 80 bytes long.

@@ -40,8 +40,8 @@ Bytes Slice(const Bytes& bytes, std::size_t offset, std::size_t count)
                  bytes.begin() + static_cast<std::ptrdiff_t>(offset + count));
 }
 
-// The database for song.mp3 alone, checked at the places the worked
-// example names: its length, the header and the three dataset tags.
+// The database for song.mp3 alone, checked at its length, the header and
+// the tags of its three datasets.
 void ExpectSingleSongDatabase(const Bytes& file)
 {
     ASSERT_EQ(file.size(), 3862u);
@@ -222,7 +222,9 @@ std::vector<FailureCase> FailureCases()
                  << "something was created";
          }},
         {"LetterCaseOfTheFoldersDiffers",
-         [](const fs::path& card) { fs::create_directories(card / "itunes" / "itunes_control" / "itunes"); },
+         [](const fs::path& card) {
+             fs::create_directories(card / "itunes" / "itunes_control" / "itunes");
+         },
          3, "Invalid filename",
          [](const fs::path& card) { EXPECT_FALSE(fs::exists(card / "iTunes")); }},
         {"AFolderOfThePathIsAFile",

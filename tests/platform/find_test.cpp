@@ -95,10 +95,11 @@ TEST_P(SearchMask, LetsThroughWhatTheMaskAsksFor)
 
 INSTANTIATE_TEST_SUITE_P(
     Masks, SearchMask,
-    testing::Values(MaskCase{"AnyFile", faAnyFile, {".dot.mp3", "folder.mp3", "link.mp3", "song.mp3"}},
-                    MaskCase{"NoHidden", faAnyFile & ~faHidden, {"folder.mp3", "link.mp3", "song.mp3"}},
-                    MaskCase{"NoFolders", faAnyFile & ~faDirectory, {".dot.mp3", "link.mp3", "song.mp3"}},
-                    MaskCase{"Plain", 0, {"link.mp3", "song.mp3"}}),
+    testing::Values(
+        MaskCase{"AnyFile", faAnyFile, {".dot.mp3", "folder.mp3", "link.mp3", "song.mp3"}},
+        MaskCase{"NoHidden", faAnyFile & ~faHidden, {"folder.mp3", "link.mp3", "song.mp3"}},
+        MaskCase{"NoFolders", faAnyFile & ~faDirectory, {".dot.mp3", "link.mp3", "song.mp3"}},
+        MaskCase{"Plain", 0, {"link.mp3", "song.mp3"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Search, EndsWithANonZeroCodeAndCanBeClosedTwice)
