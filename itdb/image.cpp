@@ -92,6 +92,9 @@ void BuildImage(Image& image, const NameTable& names, std::uint8_t count)
                                            format::FirstPlaylistDataset, count);
     image.position += BuildPlaylistDataset(image, names, image.position,
                                            format::SecondPlaylistDataset, count);
+    // The image ends with zero bytes that were never stored; the buffer must
+    // reach the image's end even when the image outgrew its usual size.
+    Reserve(image, 0, image.position);
     PutBE32(image, 8, static_cast<std::uint32_t>(image.position));
 }
 

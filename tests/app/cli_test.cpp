@@ -1,0 +1,184 @@
+// The command-line press, run as a separate process in temporary card
+// folders: its exit status, what it prints, and the database it leaves.
+#include "tests/support/temp_folder.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace drumo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const fs::path& file)
+{
+    const auto bytes = test::ReadFile(file);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Runs the command-line press with `args` in the folder `cwd`; its output
+// goes to files in `logs`.
+CliRun RunCli(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& logs)
+{
+    const fs::path outFile = logs / "stdout";
+    const fs::path errFile = logs / "stderr";
+    std::vector<std::string> argvStrings = {DRUMO_CLI_PATH};
+    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argvStrings)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0)
+            _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    CliRun run;
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return run;
+    run.exitCode = WEXITSTATUS(status);
+    run.out = ReadText(outFile);
+    run.err = ReadText(errFile);
+    return run;
+}
+
+// The folders of one run: the card, another folder to start in, and a
+// folder for the output. The card and the other folder both hold the
+// database folders, so that a database written in the wrong place shows.
+struct Folders {
+    test::TempFolder card;
+    test::TempFolder elsewhere;
+    test::TempFolder logs;
+};
+
+struct CliCase {
+    const char* label;
+    std::function<void(const fs::path& card)> prepare;
+    std::vector<std::string> args;  // "CARD" stands for the card's path
+    bool startInCard;
+    int exitCode;
+    testing::Matcher<std::string> out;
+    testing::Matcher<std::string> err;
+    long databaseLength;  // in the card; -1: none may exist
+};
+
+void PrintTo(const CliCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class Cli : public testing::TestWithParam<CliCase> {};
+
+TEST_P(Cli, ExitStatusOutputAndDatabase)
+{
+    const CliCase& c = GetParam();
+    Folders folders;
+    test::MakeDatabaseFolders(folders.elsewhere.path);
+    c.prepare(folders.card.path);
+    std::vector<std::string> args = c.args;
+    for (std::string& arg : args) {
+        if (const auto at = arg.find("CARD"); at != std::string::npos)
+            arg.replace(at, 4, folders.card.path.string());
+    }
+
+    const CliRun run = RunCli(args, c.startInCard ? folders.card.path : folders.elsewhere.path,
+                           folders.logs.path);
+
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_THAT(run.out, c.out);
+    EXPECT_THAT(run.err, c.err);
+    const fs::path database = test::DatabaseFileIn(folders.card.path);
+    if (c.databaseLength < 0) {
+        EXPECT_FALSE(fs::is_regular_file(database)) << "a database was written";
+    } else {
+        ASSERT_TRUE(fs::is_regular_file(database)) << "no database was written";
+        EXPECT_EQ(static_cast<long>(fs::file_size(database)), c.databaseLength);
+    }
+    EXPECT_FALSE(fs::exists(test::DatabaseFileIn(folders.elsewhere.path)))
+        << "a database was written below the starting folder";
+}
+
+void CardWithSong(const fs::path& card)
+{
+    test::MakeDatabaseFolders(card);
+    test::WriteFile(card / "song.mp3");
+}
+
+std::vector<CliCase> Cases()
+{
+    const auto songWithoutITunesControl = [](const fs::path& card) {
+        fs::create_directory(card / "iTunes");
+        test::WriteFile(card / "song.mp3");
+    };
+    const auto databaseIsAFolder = [](const fs::path& card) {
+        CardWithSong(card);
+        fs::create_directory(test::DatabaseFileIn(card));
+    };
+    const auto databaseIsAFullDevice = [](const fs::path& card) {
+        CardWithSong(card);
+        fs::create_symlink("/dev/full", test::DatabaseFileIn(card));
+    };
+    const auto noMusic = [](const fs::path& card) { test::MakeDatabaseFolders(card); };
+    return {
+        {"SuccessIsSilent", CardWithSong, {}, true, 0, IsEmpty(), IsEmpty(), 3862},
+        {"NoMusicIsSilent", noMusic, {}, true, 0, IsEmpty(), IsEmpty(), 0},
+        {"MissingFolder", songWithoutITunesControl, {}, true, 1, IsEmpty(),
+         "drumo-itunesdb-cli: Invalid filename.\n", -1},
+        {"DatabaseIsAFolder", databaseIsAFolder, {}, true, 1, IsEmpty(),
+         "drumo-itunesdb-cli: File access denied.\n", -1},
+        {"DatabaseOnAFullDevice", databaseIsAFullDevice, {}, true, 1, IsEmpty(),
+         "drumo-itunesdb-cli: I/O error 112.\n", -1},
+        {"PressInAnotherFolder", CardWithSong, {"-C", "CARD"}, false, 0, IsEmpty(), IsEmpty(),
+         3862},
+        {"PressInAnotherFolderJoined", CardWithSong, {"-CCARD"}, false, 0, IsEmpty(), IsEmpty(),
+         3862},
+        {"FailureInAnotherFolder", songWithoutITunesControl, {"-C", "CARD"}, false, 1, IsEmpty(),
+         "drumo-itunesdb-cli: Invalid filename.\n", -1},
+        {"AnotherFolderMissing", CardWithSong, {"-C", "CARD/missing"}, false, 1, IsEmpty(),
+         StartsWith("drumo-itunesdb-cli: "), -1},
+        {"Help", CardWithSong, {"--help"}, true, 0, HasSubstr("-C DIR"), IsEmpty(), -1},
+        {"Version", CardWithSong, {"--version"}, true, 0, HasSubstr("1.1.0"), IsEmpty(), -1},
+        {"UnknownOption", CardWithSong, {"--bogus"}, true, 2, IsEmpty(), HasSubstr("-C DIR"), -1},
+        {"FolderOptionWithoutFolder", CardWithSong, {"-C"}, true, 2, IsEmpty(),
+         HasSubstr("-C DIR"), -1},
+        {"StrayArgument", CardWithSong, {"song.mp3"}, true, 2, IsEmpty(), HasSubstr("-C DIR"), -1},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Cli, testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(CliVersion, PrintsTheProgramVersion)
+{
+    Folders folders;
+    const CliRun run = RunCli({"--version"}, folders.elsewhere.path, folders.logs.path);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_THAT(run.out, testing::MatchesRegex("(drumo-itunesdb-cli )?1\\.1\\.0\n"));
+}
+
+}  // namespace
+}  // namespace drumo

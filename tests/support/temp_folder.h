@@ -1,0 +1,52 @@
+// Real folders for tests that touch the disk: a fresh temporary folder that
+// is removed with its content, a scoped change of the current folder, and a
+// few small file helpers.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace drumo::test {
+
+// A new, empty folder below the system's temporary folder; removed with
+// everything inside when the object goes out of scope.
+struct TempFolder {
+    std::filesystem::path path;
+
+    TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder();
+};
+
+// Makes `folder` the current folder until the object goes out of scope,
+// then returns to the folder that was current before.
+struct CurrentFolder {
+    std::filesystem::path previous;
+
+    explicit CurrentFolder(const std::filesystem::path& folder);
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+    ~CurrentFolder();
+};
+
+// Creates the three folders of the database path below `card`.
+void MakeDatabaseFolders(const std::filesystem::path& card);
+// The database file below `card`.
+std::filesystem::path DatabaseFileIn(const std::filesystem::path& card);
+
+// Creates (or replaces) a file holding `content`.
+void WriteFile(const std::filesystem::path& file, const std::string& content = {});
+// The whole content of a file.
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file);
+
+// The names of a folder's entries in the order readdir gives them, without
+// "." and "..".
+std::vector<std::string> DirectoryOrder(const std::filesystem::path& folder);
+
+// The number of descriptors this process holds open.
+int OpenDescriptorCount();
+
+}  // namespace drumo::test
