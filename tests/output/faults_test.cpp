@@ -135,6 +135,11 @@ TEST(PressFaultReal, DescriptorLimitReached)
     WriteWholeFile(DatabasePath, kOldDatabase);
     const int descriptorsBefore = OpenDescriptorCount();
 
+    // UndefinedBehaviorSanitizer checks an object's type with the help of a
+    // pipe the first time it meets the type, which it could not open past
+    // the limit: let it meet the error type before.
+    EXPECT_EQ(EInOutError(ioTooManyOpenFiles).ErrorCode(), ioTooManyOpenFiles);
+
     // The lowest free descriptor becomes the limit, so every open fails.
     const int lowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(lowestFree, 0);

@@ -16,6 +16,14 @@
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
+#define DRUMO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DRUMO_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(DRUMO_ADDRESS_SANITIZER)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
@@ -24,16 +32,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Bytes the program holds allocated. Under AddressSanitizer the allocator
-// is the sanitizer's own and glibc's figures stay flat, so ask it instead.
+// Bytes the program holds allocated, and how far that figure may drift
+// over the soak without a leak.
+//
+// A leak of a single byte on every press of one kind (there are 100 presses
+// of each failure kind and 500 successful ones) must exceed the drift.
+// glibc counts whole chunks, at least 32 bytes for one byte asked, so such
+// a leak adds some 3,000 bytes even when the allocator first serves it from
+// chunks it had cached; leak-free presses leave the figure where it was, so
+// one kilobyte is room enough. Under AddressSanitizer the allocator is the
+// sanitizer's own and glibc's figures stay flat; the sanitizer counts the
+// bytes asked for, exactly, so the same leak adds 100 bytes and no drift
+// is allowed.
+#if defined(DRUMO_ADDRESS_SANITIZER)
 long long HeapInUse()
 {
-#if defined(__SANITIZE_ADDRESS__)
     return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
-#else
-    return static_cast<long long>(mallinfo2().uordblks);
-#endif
 }
+constexpr long long kHeapDrift = 0;
+#else
+long long HeapInUse()
+{
+    return static_cast<long long>(mallinfo2().uordblks);
+}
+constexpr long long kHeapDrift = 1024;
+#endif
 
 // The database of a.mp3 and bb.m4a is 4631 bytes long.
 constexpr std::size_t kImageLength = 4631;
@@ -121,13 +144,7 @@ TEST(PressSoak, ThousandPressesAlternatingSuccessAndFailure)
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
     EXPECT_EQ(wrongCodes, 0);
     EXPECT_EQ(differentFiles, 0);
-    // A leak of a single byte on every press of one kind (100 presses of
-    // each failure kind, 500 successful ones) costs at least a 32-byte heap
-    // chunk (under AddressSanitizer: the byte, its red zone and alignment)
-    // 100 times: some 3,000 bytes even when the allocator first serves the
-    // leaks from chunks it had cached. Presses that leak nothing leave the
-    // figure exactly where it was, so one kilobyte is room enough.
-    EXPECT_LE(heapGrowth, 1024) << "the heap grew by " << heapGrowth << " bytes";
+    EXPECT_LE(heapGrowth, kHeapDrift) << "the heap grew by " << heapGrowth << " bytes";
 }
 
 }  // namespace
