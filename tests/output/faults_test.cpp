@@ -1,0 +1,175 @@
+// Every failure of the database file steps, provoked through the system
+// calls of the record-file layer: the error and message the user gets, what
+// becomes of the file, that no descriptor stays open, and that the next
+// press (with the system's calls) writes the database again.
+#include "card_folder.h"
+
+#include "output/press.h"
+#include "platform/errors.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace drumo::testing {
+namespace {
+
+// The database of a card holding only song.mp3: 3862 bytes, opening with
+// the header's first 33 bytes below.
+constexpr std::size_t kSongImageLength = 3862;
+const std::vector<std::uint8_t> kSongHeaderStart = {
+    0x64, 0x62, 0x68, 0x6d, 0x00, 0x00, 0x00, 0x68, 0x00, 0x00, 0x0f, 0x16,
+    0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x0d, 0x00, 0x00, 0x00, 0x03,
+    'D',  'r',  'u',  'm',  'o',  ' ',  ':',  ')',  0x02,
+};
+
+// An older database, longer than the new one, that a press replaces.
+const std::string kOldDatabase(5000, 'o');
+
+void ExpectSongDatabase(const std::vector<std::uint8_t>& file)
+{
+    ASSERT_EQ(file.size(), kSongImageLength);
+    EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + 33), kSongHeaderStart);
+}
+
+// What is left in the database file after a failed press.
+enum class Left { OldFileUntouched, Empty, NewDatabase };
+
+struct FaultCase {
+    const char* name;
+    FaultPlan plan;
+    int code;
+    const char* message;
+    const char* shown;        // as the error box and the command line show it
+    long writeRequests;       // made before the press gave up
+    Left left;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const FaultCase kFaultCases[] = {
+    {"ReadOnlyMedium", {.openErrno = EROFS}, 19, "I/O error 19", "I/O error 19.", 0,
+     Left::OldFileUntouched},
+    {"HeldWithoutSharing", {.openErrno = EBUSY}, 32, "I/O error 32", "I/O error 32.", 0,
+     Left::OldFileUntouched},
+    {"ProgramFileBusy", {.openErrno = ETXTBSY}, 32, "I/O error 32", "I/O error 32.", 0,
+     Left::OldFileUntouched},
+    {"TooManyOpenFiles", {.openErrno = EMFILE}, 4, "Too many open files",
+     "Too many open files.", 0, Left::OldFileUntouched},
+    {"SystemFileTableFull", {.openErrno = ENFILE}, 4, "Too many open files",
+     "Too many open files.", 0, Left::OldFileUntouched},
+    {"MediumFullAtFirstByte", {.writesBeforeFault = 0, .writeErrno = ENOSPC}, 112,
+     "I/O error 112", "I/O error 112.", 1, Left::Empty},
+    {"MediumFullPartWay", {.writesBeforeFault = 1000, .writeErrno = ENOSPC}, 112,
+     "I/O error 112", "I/O error 112.", 1001, Left::Empty},
+    {"MediumFullAtLastByte", {.writesBeforeFault = 3861, .writeErrno = ENOSPC}, 112,
+     "I/O error 112", "I/O error 112.", 3862, Left::Empty},
+    {"QuotaExceededPartWay", {.writesBeforeFault = 2000, .writeErrno = EDQUOT}, 112,
+     "I/O error 112", "I/O error 112.", 2001, Left::Empty},
+    {"WriteStoresNothing", {.writesBeforeFault = 1000, .writeErrno = 0}, 101, "Disk full",
+     "Disk full.", 1001, Left::Empty},
+    {"CloseRefused", {.refuseClose = true}, 1, "I/O error 1", "I/O error 1.", 3862,
+     Left::NewDatabase},
+};
+
+class PressFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(PressFault, ReportsItAndTheNextPressWorks)
+{
+    const FaultCase& c = GetParam();
+    CardFolder card({"song.mp3"});
+    WriteWholeFile(DatabasePath, kOldDatabase);
+    const int descriptorsBefore = OpenDescriptorCount();
+
+    {
+        FaultGuard faults(c.plan);
+        try {
+            CreateDatabase();
+            ADD_FAILURE() << "the press succeeded";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.ErrorCode(), c.code);
+            EXPECT_EQ(error.Message(), c.message);
+            EXPECT_EQ(MessageForDisplay(error.Message()), c.shown);
+        }
+        EXPECT_EQ(Calls().opens, 1);
+        EXPECT_EQ(Calls().writes, c.writeRequests) << "no byte may follow a failed step";
+        EXPECT_LE(Calls().largestWrite, 1u);
+    }
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+
+    const std::vector<std::uint8_t> left = ReadWholeFile(DatabasePath);
+    switch (c.left) {
+    case Left::OldFileUntouched:
+        EXPECT_EQ(std::string(left.begin(), left.end()), kOldDatabase);
+        break;
+    case Left::Empty:
+        EXPECT_TRUE(left.empty()) << left.size() << " bytes left";
+        break;
+    case Left::NewDatabase:
+        ExpectSongDatabase(left);
+        break;
+    }
+
+    ASSERT_NO_THROW(CreateDatabase());
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+    ExpectSongDatabase(ReadWholeFile(DatabasePath));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFailedStep, PressFault, ::testing::ValuesIn(kFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same failure without the seam: the process may open no more files.
+TEST(PressFaultReal, DescriptorLimitReached)
+{
+    CardFolder card({"song.mp3"});
+    WriteWholeFile(DatabasePath, kOldDatabase);
+    const int descriptorsBefore = OpenDescriptorCount();
+
+    // UndefinedBehaviorSanitizer checks an object's type with the help of a
+    // pipe the first time it meets the type, which it could not open past
+    // the limit: let it meet the error type before.
+    EXPECT_EQ(EInOutError(ioTooManyOpenFiles).ErrorCode(), ioTooManyOpenFiles);
+
+    // The lowest free descriptor becomes the limit, so every open fails.
+    const int lowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit lowered = saved;
+    lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+
+    int code = 0;
+    std::string message;
+    try {
+        CreateDatabase();
+    } catch (const EInOutError& error) {
+        code = error.ErrorCode();
+        message = error.Message();
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+    EXPECT_EQ(code, 4);
+    EXPECT_EQ(MessageForDisplay(message), "Too many open files.");
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+    const std::vector<std::uint8_t> left = ReadWholeFile(DatabasePath);
+    EXPECT_EQ(std::string(left.begin(), left.end()), kOldDatabase);
+
+    ASSERT_NO_THROW(CreateDatabase());
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+    ExpectSongDatabase(ReadWholeFile(DatabasePath));
+}
+
+}  // namespace
+}  // namespace drumo::testing

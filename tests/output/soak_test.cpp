@@ -1,0 +1,151 @@
+// A long session: 1,000 presses in one process, every other one failing in
+// one of several ways. Afterwards the process holds the descriptors and the
+// heap it held before, and every successful press wrote the same bytes.
+#include "card_folder.h"
+
+#include "output/press.h"
+#include "platform/errors.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DRUMO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DRUMO_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(DRUMO_ADDRESS_SANITIZER)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace drumo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bytes the program holds allocated, and how far that figure may drift
+// over the soak without a leak.
+//
+// A leak of a single byte on every press of one kind (there are 100 presses
+// of each failure kind and 500 successful ones) must exceed the drift.
+// glibc counts whole chunks, at least 32 bytes for one byte asked, so such
+// a leak adds some 3,000 bytes even when the allocator first serves it from
+// chunks it had cached; leak-free presses leave the figure where it was, so
+// one kilobyte is room enough. Under AddressSanitizer the allocator is the
+// sanitizer's own and glibc's figures stay flat; the sanitizer counts the
+// bytes asked for, exactly, so the same leak adds 100 bytes and no drift
+// is allowed.
+#if defined(DRUMO_ADDRESS_SANITIZER)
+long long HeapInUse()
+{
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+}
+constexpr long long kHeapDrift = 0;
+#else
+long long HeapInUse()
+{
+    return static_cast<long long>(mallinfo2().uordblks);
+}
+constexpr long long kHeapDrift = 1024;
+#endif
+
+// The database of a.mp3 and bb.m4a is 4631 bytes long.
+constexpr std::size_t kImageLength = 4631;
+
+enum class Failure { MissingFolder, ReadOnlyMedium, MediumFull, WriteStoresNothing, CloseRefused };
+constexpr int kFailureKinds = 5;
+
+// Runs one press that fails as `failure` says, varying where a write
+// fails with `round`, and returns the error code it raised (0: none).
+int FailingPress(Failure failure, int round)
+{
+    const fs::path control = "iTunes/iTunes_Control";
+    const fs::path away = "iTunes/iTunes_Control.away";
+    FaultPlan plan;
+    switch (failure) {
+    case Failure::MissingFolder: break;
+    case Failure::ReadOnlyMedium: plan.openErrno = EROFS; break;
+    case Failure::MediumFull:
+        plan.writesBeforeFault = (round * 37) % static_cast<long>(kImageLength);
+        plan.writeErrno = ENOSPC;
+        break;
+    case Failure::WriteStoresNothing:
+        plan.writesBeforeFault = (round * 53) % static_cast<long>(kImageLength);
+        break;
+    case Failure::CloseRefused: plan.refuseClose = true; break;
+    }
+    if (failure == Failure::MissingFolder)
+        fs::rename(control, away);
+    int code = 0;
+    try {
+        FaultGuard faults(plan);
+        CreateDatabase();
+    } catch (const EInOutError& error) {
+        code = error.ErrorCode();
+    }
+    if (failure == Failure::MissingFolder)
+        fs::rename(away, control);
+    return code;
+}
+
+int ExpectedCode(Failure failure)
+{
+    switch (failure) {
+    case Failure::MissingFolder: return 3;
+    case Failure::ReadOnlyMedium: return 19;
+    case Failure::MediumFull: return 112;
+    case Failure::WriteStoresNothing: return 101;
+    case Failure::CloseRefused: return 1;
+    }
+    return -1;
+}
+
+TEST(PressSoak, ThousandPressesAlternatingSuccessAndFailure)
+{
+    CardFolder card({"a.mp3", "bb.m4a"});
+
+    // One round of every kind first, so that whatever the run-time library
+    // sets up once (exception pools, stream buffers) is in place before the
+    // heap is measured.
+    CreateDatabase();
+    const std::vector<std::uint8_t> first = ReadWholeFile(DatabasePath);
+    ASSERT_EQ(first.size(), kImageLength);
+    for (int kind = 0; kind < kFailureKinds; ++kind)
+        FailingPress(static_cast<Failure>(kind), kind);
+
+    const int descriptorsBefore = OpenDescriptorCount();
+    const long long heapBefore = HeapInUse();
+
+    constexpr int kPresses = 1000;
+    int wrongCodes = 0;
+    int differentFiles = 0;
+    for (int press = 0; press < kPresses; ++press) {
+        if (press % 2 == 0) {
+            CreateDatabase();
+            if (ReadWholeFile(DatabasePath) != first)
+                ++differentFiles;
+        } else {
+            const auto failure = static_cast<Failure>((press / 2) % kFailureKinds);
+            if (FailingPress(failure, press) != ExpectedCode(failure))
+                ++wrongCodes;
+        }
+    }
+
+    const long long heapGrowth = HeapInUse() - heapBefore;
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+    EXPECT_EQ(wrongCodes, 0);
+    EXPECT_EQ(differentFiles, 0);
+    EXPECT_LE(heapGrowth, kHeapDrift) << "the heap grew by " << heapGrowth << " bytes";
+}
+
+}  // namespace
+}  // namespace drumo::testing
