@@ -13,6 +13,7 @@
 #include <QMargins>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPointer>
 #include <QSizePolicy>
 #include <QSpacerItem>
 #include <QVariant>
@@ -188,9 +189,9 @@ std::string ExceptionMessage(const std::exception_ptr& error)
 
 void ShowException(const std::string& message)
 {
+    const QPointer<QWidget> owner = QApplication::activeWindow();
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(),
-                    QString::fromLocal8Bit(MessageForDisplay(message)), QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    QString::fromLocal8Bit(MessageForDisplay(message)), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     // Qt sizes a box to its text, which leaves a short message with a
@@ -204,6 +205,10 @@ void ShowException(const std::string& message)
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
     box.exec();
+    // The window that was active before is active again, whether or not a
+    // window manager hands the focus back.
+    if (owner != nullptr)
+        owner->activateWindow();
 }
 
 void Dispatch(const std::function<void()>& handler) noexcept
