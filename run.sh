@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program in the caller's
+# Installs what is missing, builds, and starts the window in the caller's
 # current folder.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -8,4 +8,4 @@ drumo_install_missing
 
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build" --parallel "$(nproc)" >/dev/null
-exec "$root/build/app/drumo-itunesdb-cli" "$@"
+exec "$root/build/app/drumo-itunesdb" "$@"

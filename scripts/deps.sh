@@ -2,7 +2,7 @@
 # Sourced by run.sh and test.sh.
 
 drumo_packages=(
-    cmake g++ make pkg-config
+    cmake g++ make pkg-config dpkg-dev file
     qt6-base-dev libgl-dev fonts-dejavu-core
     googletest libgtest-dev libgmock-dev
     libgpod-dev

@@ -1,0 +1,473 @@
+// The window: the main form as its stored description gives it, clicks that
+// press in a real temporary card folder, and the error box.
+#include "app/Unit1.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/window/window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPointer>
+#include <QPushButton>
+#include <QRawFont>
+#include <QRect>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextLayout>
+#include <QTimer>
+#include <QWindow>
+
+#include <fcntl.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+drumo::TApplication* testApplication = nullptr;
+
+constexpr char kDatabase[] = "iTunes/iTunes_Control/iTunes/iTunesdb";
+constexpr char kDatabaseFolder[] = "iTunes/iTunes_Control/iTunes";
+
+// The button's caption spelled by code point, so that a Latin look-alike
+// (C, O, A, T) in place of a Cyrillic capital shows up.
+const QString kButtonCaption =
+    QString::fromUtf16(u"\u0421\u041E\u0417\u0414\u0410\u0422\u042C iTunesDB");
+
+// A temporary card folder that is the current folder while it lives.
+class CardFolder {
+public:
+    CardFolder() : previous_(QDir::currentPath())
+    {
+        QDir::setCurrent(dir_.path());
+    }
+    ~CardFolder() { QDir::setCurrent(previous_); }
+
+    bool IsValid() const { return dir_.isValid(); }
+    static bool MakeFolders(const QString& path) { return path.isEmpty() || QDir().mkpath(path); }
+    static bool Touch(const QString& name)
+    {
+        QFile file(name);
+        return file.open(QIODevice::WriteOnly);
+    }
+    static bool DatabaseExists() { return QFile::exists(kDatabase); }
+    static QByteArray Database()
+    {
+        QFile file(kDatabase);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+// Counts the creates of the record-file layer, one per press.
+int opensSeen = 0;
+int CountingOpen(const char* path, int flags, mode_t mode)
+{
+    ++opensSeen;
+    return ::open(path, flags, mode);
+}
+
+// What a modal box looked like while it was up.
+struct BoxSeen {
+    bool shown = false;
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    QMessageBox::StandardButtons standardButtons;
+    Qt::WindowModality modality = Qt::NonModal;
+    QWidget* owner = nullptr;
+};
+
+// Runs `action` (which is expected to open a modal box, or not) while a
+// timer watches for the box, records it, runs `whileShown` and presses the
+// box's OK button.
+BoxSeen WatchForBox(const std::function<void()>& action,
+                    const std::function<void()>& whileShown = {})
+{
+    BoxSeen seen;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || seen.shown)
+            return;
+        seen.shown = true;
+        seen.caption = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = static_cast<int>(box->buttons().size());
+        seen.standardButtons = box->standardButtons();
+        seen.modality = box->windowModality();
+        seen.owner = box->parentWidget();
+        if (whileShown)
+            whileShown();
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        if (ok != nullptr)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            box->reject();
+    });
+    watch.start();
+    action();
+    watch.stop();
+    return seen;
+}
+
+std::unique_ptr<TForm1> ShowForm()
+{
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowExposed(form.get()) || !QTest::qWaitForWindowActive(form.get()))
+        return nullptr;
+    return form;
+}
+
+void ClickButton1(TForm1& form)
+{
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formAsDescribed();
+    void captionHasGlyphs();
+    void resizeLeavesButton_data();
+    void resizeLeavesButton();
+    void clickWritesDatabase_data();
+    void clickWritesDatabase();
+    void failedPressShowsBoxThenRecovers_data();
+    void failedPressShowsBoxThenRecovers();
+    void escapingErrorShownInBox_data();
+    void escapingErrorShownInBox();
+    void closingMainFormEndsRunWithZero();
+};
+
+void WindowTest::formAsDescribed()
+{
+    const auto form = ShowForm();
+    QVERIFY(form);
+
+    QCOMPARE(form->windowTitle(), QStringLiteral("Drumo iTunesdb ver 1.1"));
+    QCOMPARE(form->objectName(), QStringLiteral("Form1"));
+
+    // The outer frame sits at 469, 344 and measures 289 by 96; the client
+    // area is what the frame leaves.
+    QCOMPARE(form->frameGeometry(), QRect(469, 344, 289, 96));
+    const QMargins frame = form->windowHandle()->frameMargins();
+    QCOMPARE(form->geometry(), QRect(469, 344, 289, 96).marginsRemoved(frame));
+
+    // Client area in the active title bar colour, taken as the palette's
+    // active highlight; checked on the painted pixels, beside the button.
+    const QColor caption = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    QVERIFY(caption != QGuiApplication::palette().color(QPalette::Active, QPalette::Window));
+    const QImage client = form->grab().toImage();
+    QCOMPARE(client.pixelColor(client.width() - 1, client.height() - 1), caption);
+    QCOMPARE(client.pixelColor(client.width() - 1, 0), caption);
+
+    // The form's font: MS Sans Serif, 8 points, plain, window text colour.
+    QCOMPARE(form->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form->font().pointSize(), 8);
+    QVERIFY(!form->font().bold() && !form->font().italic() && !form->font().underline());
+    QCOMPARE(form->palette().color(QPalette::WindowText),
+             QGuiApplication::palette().color(QPalette::WindowText));
+
+    // The one control.
+    const QList<QAbstractButton*> buttons = form->findChildren<QAbstractButton*>();
+    QCOMPARE(buttons.size(), 1);
+    drumo::TButton* button = form->Button1;
+    QCOMPARE(buttons.front(), button);
+    QCOMPARE(button->objectName(), QStringLiteral("Button1"));
+    QCOMPARE(button->text(), kButtonCaption);
+    QCOMPARE(button->geometry(), QRect(0, 8, 281, 49));
+    QVERIFY(button->focusPolicy() & Qt::TabFocus);
+
+    // Its own font, not the form's: Comic Sans MS, 8 points, plain, red.
+    QCOMPARE(button->font().family(), QStringLiteral("Comic Sans MS"));
+    QCOMPARE(button->font().pointSize(), 8);
+    QVERIFY(!button->font().bold() && !button->font().italic() && !button->font().underline());
+    QCOMPARE(button->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::red));
+    QCOMPARE(button->palette().color(QPalette::Inactive, QPalette::ButtonText), QColor(Qt::red));
+    const QImage face = button->grab().toImage();
+    int redPixels = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x) {
+            const QColor c = face.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 100 && c.blue() < 100)
+                ++redPixels;
+        }
+    QVERIFY2(redPixels > 20, "the caption is not drawn in red");
+
+    // The application icon from MAINICON, on the window.
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QVERIFY(!form->windowIcon().isNull());
+    QCOMPARE(QImage(":/MAINICON").size(), QSize(256, 256));
+}
+
+// Every character of the caption has a glyph in the fonts it is drawn
+// with: a font without Cyrillic must fall back to one that has it.
+void WindowTest::captionHasGlyphs()
+{
+    TForm1 form;
+    QTextLayout layout(form.Button1->text(), form.Button1->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int glyphs = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (const quint32 index : run.glyphIndexes()) {
+            QVERIFY2(index != 0, qPrintable("no glyph in " + run.rawFont().familyName()));
+            ++glyphs;
+        }
+    }
+    QCOMPARE(glyphs, static_cast<int>(kButtonCaption.size()));
+}
+
+void WindowTest::resizeLeavesButton_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("maximise");
+    QTest::newRow("wider and taller") << QSize(640, 480) << false;
+    QTest::newRow("narrower than the button") << QSize(120, 40) << false;
+    QTest::newRow("maximised") << QSize() << true;
+}
+
+void WindowTest::resizeLeavesButton()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, maximise);
+    const auto form = ShowForm();
+    QVERIFY(form);
+    if (maximise)
+        form->showMaximized();
+    else
+        form->resize(size);
+    QTRY_VERIFY(maximise ? form->isMaximized() : form->size() == size);
+    QCOMPARE(form->Button1->geometry(), QRect(0, 8, 281, 49));
+}
+
+void WindowTest::clickWritesDatabase_data()
+{
+    QTest::addColumn<QStringList>("music");
+    QTest::addColumn<QByteArray>("oldDatabase");
+    QTest::addColumn<int>("length");
+
+    // The database for the one file song.mp3 is 3862 bytes long.
+    QTest::newRow("one song") << QStringList{"song.mp3"} << QByteArray() << 3862;
+    QTest::newRow("one song over a longer file")
+        << QStringList{"song.mp3"} << QByteArray(5000, 'x') << 3862;
+    QTest::newRow("no music") << QStringList{} << QByteArray() << 0;
+    QTest::newRow("no music over an old file") << QStringList{} << QByteArray(700, 'x') << 0;
+}
+
+void WindowTest::clickWritesDatabase()
+{
+    QFETCH(QStringList, music);
+    QFETCH(QByteArray, oldDatabase);
+    QFETCH(int, length);
+
+    CardFolder card;
+    QVERIFY(card.IsValid());
+    QVERIFY(CardFolder::MakeFolders(kDatabaseFolder));
+    for (const QString& name : music)
+        QVERIFY(CardFolder::Touch(name));
+    if (!oldDatabase.isEmpty()) {
+        QFile old(kDatabase);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(oldDatabase);
+    }
+    const auto form = ShowForm();
+    QVERIFY(form);
+
+    drumo::FileCalls counting = drumo::PosixFileCalls();
+    counting.open = CountingOpen;
+    opensSeen = 0;
+    const drumo::FileCalls* previous = drumo::SetFileCalls(&counting);
+    const BoxSeen box = WatchForBox([&] { ClickButton1(*form); });
+    drumo::SetFileCalls(previous);
+
+    QVERIFY2(!box.shown, qPrintable("a box after a good press: " + box.text));
+    QCOMPARE(opensSeen, 1);  // one press per click
+    QVERIFY(CardFolder::DatabaseExists());
+    const QByteArray database = CardFolder::Database();
+    QCOMPARE(database.size(), length);
+    if (length > 0) {
+        // The first 33 bytes of the database header.
+        const QByteArray header = QByteArray::fromHex(
+            "6462686d 00000068 00000f16 00000001 0000000d 00000003"
+            "4472756d6f203a29 02");
+        QCOMPARE(database.left(33), header);
+    }
+}
+
+void WindowTest::failedPressShowsBoxThenRecovers_data()
+{
+    QTest::addColumn<QString>("folders");   // made before the first click
+    QTest::addColumn<QString>("text");      // the box's text
+    QTest::newRow("iTunes_Control missing") << QStringLiteral("iTunes") << "Invalid filename.";
+    QTest::newRow("no iTunes folder") << QString() << "Invalid filename.";
+    QTest::newRow("inner iTunes missing") << QStringLiteral("iTunes/iTunes_Control")
+                                          << "Invalid filename.";
+    QTest::newRow("database path is a folder") << QString(kDatabase) << "File access denied.";
+}
+
+void WindowTest::failedPressShowsBoxThenRecovers()
+{
+    QFETCH(QString, folders);
+    QFETCH(QString, text);
+
+    CardFolder card;
+    QVERIFY(card.IsValid());
+    QVERIFY(CardFolder::Touch("song.mp3"));
+    QVERIFY(CardFolder::MakeFolders(folders));
+    const auto form = ShowForm();
+    QVERIFY(form);
+
+    // While the box is up the window takes no click: a click on Button1,
+    // made as the window system delivers it, starts no second press.
+    drumo::FileCalls counting = drumo::PosixFileCalls();
+    counting.open = CountingOpen;
+    opensSeen = 0;
+    const drumo::FileCalls* previous = drumo::SetFileCalls(&counting);
+    const BoxSeen box = WatchForBox([&] { ClickButton1(*form); }, [&] {
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                          form->Button1->geometry().center());
+    });
+    drumo::SetFileCalls(previous);
+    QCOMPARE(opensSeen, 1);
+    QVERIFY(box.shown);
+    QCOMPARE(box.caption, QStringLiteral("Borvek iTunes ver 1.1"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, 1);
+    QCOMPARE(box.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.modality, Qt::ApplicationModal);
+    QCOMPARE(box.owner, form.get());
+
+    // After OK the window is back and usable, and nothing was written.
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(form->isVisible() && form->isEnabled());
+    QTRY_VERIFY(form->isActiveWindow());
+    QCOMPARE(QFileInfo(kDatabase).isFile(), false);
+
+    // With the folders in place the next click presses afresh.
+    QDir().rmdir(kDatabase);
+    QVERIFY(CardFolder::MakeFolders(kDatabaseFolder));
+    const BoxSeen again = WatchForBox([&] { ClickButton1(*form); });
+    QVERIFY2(!again.shown, qPrintable(again.text));
+    QCOMPARE(CardFolder::Database().size(), 3862);
+}
+
+namespace {
+
+enum class Thrown { Exception, InOutError, StdException, Other };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Thrown)
+
+void WindowTest::escapingErrorShownInBox_data()
+{
+    QTest::addColumn<Thrown>("thrown");
+    QTest::addColumn<QByteArray>("message");   // 8-bit, as the error carries it
+    QTest::addColumn<QString>("text");         // what the box shows
+
+    // The "." rule: appended after a last byte that sorts after ".".
+    QTest::newRow("ends in a letter") << Thrown::Exception << QByteArray("Invalid filename")
+                                      << "Invalid filename.";
+    QTest::newRow("ends in a digit") << Thrown::InOutError << QByteArray("19")
+                                     << "I/O error 19.";
+    QTest::newRow("ends in a dot") << Thrown::Exception << QByteArray("Disk full.")
+                                   << "Disk full.";
+    QTest::newRow("ends before the dot") << Thrown::Exception << QByteArray("Disk full!")
+                                         << "Disk full!";
+    QTest::newRow("empty") << Thrown::Exception << QByteArray() << QString();
+    QTest::newRow("ends in a byte above 127")
+        << Thrown::Exception << QByteArray("\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0")
+        << QString::fromUtf16(u"\u041E\u0448\u0438\u0431\u043A\u0430.");
+    // Errors other than the layer's own.
+    QTest::newRow("standard exception") << Thrown::StdException << QByteArray("bad things")
+                                        << "bad things.";
+    QTest::newRow("not an exception") << Thrown::Other << QByteArray() << "An unknown error occurred.";
+}
+
+void WindowTest::escapingErrorShownInBox()
+{
+    QFETCH(Thrown, thrown);
+    QFETCH(QByteArray, message);
+    QFETCH(QString, text);
+
+    const auto form = ShowForm();
+    QVERIFY(form);
+    int calls = 0;
+    QObject* sender = nullptr;
+    form->Button1->OnClick = [&](QObject* Sender) {
+        ++calls;
+        sender = Sender;
+        switch (thrown) {
+        case Thrown::Exception: throw drumo::Exception(message.toStdString());
+        case Thrown::InOutError: throw drumo::EInOutError(message.toInt());
+        case Thrown::StdException: throw std::runtime_error(message.toStdString());
+        case Thrown::Other: throw 42;
+        }
+    };
+
+    for (int click = 1; click <= 2; ++click) {
+        const BoxSeen box = WatchForBox([&] { ClickButton1(*form); });
+        QVERIFY(box.shown);
+        QCOMPARE(box.text, text);
+        QCOMPARE(box.caption, QStringLiteral("Borvek iTunes ver 1.1"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, 1);
+        QCOMPARE(calls, click);
+    }
+    QCOMPARE(sender, static_cast<QObject*>(form->Button1));
+}
+
+void WindowTest::closingMainFormEndsRunWithZero()
+{
+    TForm1* created = nullptr;
+    testApplication->CreateForm(created);
+    QVERIFY(created != nullptr);
+    QCOMPARE(testApplication->MainForm(), created);
+    bool shownByRun = false;
+    QTimer::singleShot(0, created, [&] {
+        shownByRun = created->isVisible();
+        created->close();
+    });
+    QCOMPARE(testApplication->Run(), 0);
+    QVERIFY(shownByRun);
+}
+
+// The start-up of the program up to the form: the application object,
+// initialised, with its title.
+int main(int argc, char* argv[])
+{
+    drumo::TApplication application(argc, argv);
+    testApplication = &application;
+    application.Initialize();
+    application.Title("Borvek iTunes ver 1.1");
+    WindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_test.moc"
