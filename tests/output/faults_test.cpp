@@ -2,10 +2,10 @@
 // calls of the record-file layer: the error and message the user gets, what
 // becomes of the file, that no descriptor stays open, and that the next
 // press (with the system's calls) writes the database again.
-#include "card_folder.h"
-
 #include "output/press.h"
 #include "platform/errors.h"
+#include "tests/support/fault_calls.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace drumo::testing {
+namespace drumo {
 namespace {
 
 // The database of a card holding only song.mp3: 3862 bytes, opening with
@@ -44,7 +44,7 @@ enum class Left { OldFileUntouched, Empty, NewDatabase };
 
 struct FaultCase {
     const char* name;
-    FaultPlan plan;
+    test::FaultPlan plan;
     int code;
     const char* message;
     const char* shown;        // as the error box and the command line show it
@@ -58,27 +58,34 @@ void PrintTo(const FaultCase& c, std::ostream* out)
 }
 
 const FaultCase kFaultCases[] = {
+    // A refused create leaves the old file as it was.
     {"ReadOnlyMedium", {.openErrno = EROFS}, 19, "I/O error 19", "I/O error 19.", 0,
      Left::OldFileUntouched},
     {"HeldWithoutSharing", {.openErrno = EBUSY}, 32, "I/O error 32", "I/O error 32.", 0,
      Left::OldFileUntouched},
     {"ProgramFileBusy", {.openErrno = ETXTBSY}, 32, "I/O error 32", "I/O error 32.", 0,
      Left::OldFileUntouched},
+    {"AccessDenied", {.openErrno = EACCES}, 5, "File access denied", "File access denied.", 0,
+     Left::OldFileUntouched},
     {"TooManyOpenFiles", {.openErrno = EMFILE}, 4, "Too many open files",
      "Too many open files.", 0, Left::OldFileUntouched},
     {"SystemFileTableFull", {.openErrno = ENFILE}, 4, "Too many open files",
      "Too many open files.", 0, Left::OldFileUntouched},
-    {"MediumFullAtFirstByte", {.writesBeforeFault = 0, .writeErrno = ENOSPC}, 112,
-     "I/O error 112", "I/O error 112.", 1, Left::Empty},
-    {"MediumFullPartWay", {.writesBeforeFault = 1000, .writeErrno = ENOSPC}, 112,
-     "I/O error 112", "I/O error 112.", 1001, Left::Empty},
-    {"MediumFullAtLastByte", {.writesBeforeFault = 3861, .writeErrno = ENOSPC}, 112,
+    // A failed write stops at once and leaves an empty file.
+    {"MediumFullAtFirstByte", {.failingWrite = 1, .writeErrno = ENOSPC}, 112, "I/O error 112",
+     "I/O error 112.", 1, Left::Empty},
+    {"MediumFullPartWay", {.failingWrite = 1001, .writeErrno = ENOSPC}, 112, "I/O error 112",
+     "I/O error 112.", 1001, Left::Empty},
+    {"MediumFullAtLastByte", {.failingWrite = 3862, .writeErrno = ENOSPC}, 112,
      "I/O error 112", "I/O error 112.", 3862, Left::Empty},
-    {"QuotaExceededPartWay", {.writesBeforeFault = 2000, .writeErrno = EDQUOT}, 112,
+    {"QuotaExceededPartWay", {.failingWrite = 2001, .writeErrno = EDQUOT}, 112,
      "I/O error 112", "I/O error 112.", 2001, Left::Empty},
-    {"WriteStoresNothing", {.writesBeforeFault = 1000, .writeErrno = 0}, 101, "Disk full",
+    {"QuotaExceededAtLastByte", {.failingWrite = 3862, .writeErrno = EDQUOT}, 112,
+     "I/O error 112", "I/O error 112.", 3862, Left::Empty},
+    {"WriteStoresNothing", {.failingWrite = 1001, .writeErrno = 0}, 101, "Disk full",
      "Disk full.", 1001, Left::Empty},
-    {"CloseRefused", {.refuseClose = true}, 1, "I/O error 1", "I/O error 1.", 3862,
+    // A refused close comes after every byte was written.
+    {"CloseRefused", {.closeErrno = EIO}, 1, "I/O error 1", "I/O error 1.", 3862,
      Left::NewDatabase},
 };
 
@@ -87,12 +94,12 @@ class PressFault : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(PressFault, ReportsItAndTheNextPressWorks)
 {
     const FaultCase& c = GetParam();
-    CardFolder card({"song.mp3"});
-    WriteWholeFile(DatabasePath, kOldDatabase);
-    const int descriptorsBefore = OpenDescriptorCount();
+    test::CardFolder card({"song.mp3"});
+    test::WriteFile(DatabasePath, kOldDatabase);
+    const int descriptorsBefore = test::OpenDescriptorCount();
 
     {
-        FaultGuard faults(c.plan);
+        test::FaultGuard faults(c.plan);
         try {
             CreateDatabase();
             ADD_FAILURE() << "the press succeeded";
@@ -101,13 +108,13 @@ TEST_P(PressFault, ReportsItAndTheNextPressWorks)
             EXPECT_EQ(error.Message(), c.message);
             EXPECT_EQ(MessageForDisplay(error.Message()), c.shown);
         }
-        EXPECT_EQ(Calls().opens, 1);
-        EXPECT_EQ(Calls().writes, c.writeRequests) << "no byte may follow a failed step";
-        EXPECT_LE(Calls().largestWrite, 1u);
+        EXPECT_EQ(test::Calls().opens, 1);
+        EXPECT_EQ(test::Calls().writes, c.writeRequests) << "no byte may follow a failed step";
+        EXPECT_EQ(test::Calls().writesNotOfOneByte, 0);
     }
-    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
 
-    const std::vector<std::uint8_t> left = ReadWholeFile(DatabasePath);
+    const std::vector<std::uint8_t> left = test::ReadFile(DatabasePath);
     switch (c.left) {
     case Left::OldFileUntouched:
         EXPECT_EQ(std::string(left.begin(), left.end()), kOldDatabase);
@@ -121,8 +128,8 @@ TEST_P(PressFault, ReportsItAndTheNextPressWorks)
     }
 
     ASSERT_NO_THROW(CreateDatabase());
-    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
-    ExpectSongDatabase(ReadWholeFile(DatabasePath));
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
+    ExpectSongDatabase(test::ReadFile(DatabasePath));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFailedStep, PressFault, ::testing::ValuesIn(kFaultCases),
@@ -131,9 +138,9 @@ INSTANTIATE_TEST_SUITE_P(EveryFailedStep, PressFault, ::testing::ValuesIn(kFault
 // The same failure without the seam: the process may open no more files.
 TEST(PressFaultReal, DescriptorLimitReached)
 {
-    CardFolder card({"song.mp3"});
-    WriteWholeFile(DatabasePath, kOldDatabase);
-    const int descriptorsBefore = OpenDescriptorCount();
+    test::CardFolder card({"song.mp3"});
+    test::WriteFile(DatabasePath, kOldDatabase);
+    const int descriptorsBefore = test::OpenDescriptorCount();
 
     // UndefinedBehaviorSanitizer checks an object's type with the help of a
     // pipe the first time it meets the type, which it could not open past
@@ -162,14 +169,14 @@ TEST(PressFaultReal, DescriptorLimitReached)
 
     EXPECT_EQ(code, 4);
     EXPECT_EQ(MessageForDisplay(message), "Too many open files.");
-    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
-    const std::vector<std::uint8_t> left = ReadWholeFile(DatabasePath);
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
+    const std::vector<std::uint8_t> left = test::ReadFile(DatabasePath);
     EXPECT_EQ(std::string(left.begin(), left.end()), kOldDatabase);
 
     ASSERT_NO_THROW(CreateDatabase());
-    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
-    ExpectSongDatabase(ReadWholeFile(DatabasePath));
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
+    ExpectSongDatabase(test::ReadFile(DatabasePath));
 }
 
 }  // namespace
-}  // namespace drumo::testing
+}  // namespace drumo

@@ -3,7 +3,7 @@
 // raises.
 #include "output/press.h"
 #include "platform/errors.h"
-#include "platform/files.h"
+#include "tests/support/fault_calls.h"
 #include "tests/support/temp_folder.h"
 
 #include <fcntl.h>
@@ -51,25 +51,12 @@ void ExpectSingleSongDatabase(const Bytes& file)
     EXPECT_EQ(Slice(file, 2347, 4), Bytes({'d', 's', 'h', 'm'}));
 }
 
-// A card folder with the database folders, made the current folder.
-struct Card {
-    test::TempFolder temp;
-    test::CurrentFolder inside{temp.path};
-
-    explicit Card(bool withFolders = true)
-    {
-        if (withFolders)
-            test::MakeDatabaseFolders(temp.path);
-    }
-    fs::path Database() const { return test::DatabaseFileIn(temp.path); }
-};
-
 // ---------------------------------------------------------------------------
 // Successful presses.
 
 TEST(WriteDatabaseFile, ReplacesALongerFileExactly)
 {
-    Card card;
+    test::CardFolder card;
     test::WriteFile(card.Database(), std::string(10000, 'X'));
     Bytes image(5000);
     for (std::size_t i = 0; i < image.size(); ++i)
@@ -82,8 +69,7 @@ TEST(WriteDatabaseFile, ReplacesALongerFileExactly)
 
 TEST(CreateDatabase, ReplacesALongerDatabase)
 {
-    Card card;
-    test::WriteFile(card.temp.path / "song.mp3");
+    test::CardFolder card({"song.mp3"});
     test::WriteFile(card.Database(), std::string(100000, '\xAA'));
 
     CreateDatabase();
@@ -105,8 +91,8 @@ class NoMusic : public testing::TestWithParam<EmptyCase> {};
 
 TEST_P(NoMusic, LeavesAnEmptyDatabase)
 {
-    Card card;
-    test::WriteFile(card.temp.path / "notes.txt", "not music");
+    test::CardFolder card;
+    test::WriteFile(card.Root() / "notes.txt", "not music");
     if (GetParam().oldLength != 0)
         test::WriteFile(card.Database(), std::string(GetParam().oldLength, 'o'));
 
@@ -123,9 +109,7 @@ INSTANTIATE_TEST_SUITE_P(OldFiles, NoMusic,
 
 TEST(CreateDatabase, TwoPressesGiveIdenticalFiles)
 {
-    Card card;
-    test::WriteFile(card.temp.path / "bb.m4a");
-    test::WriteFile(card.temp.path / "a.mp3");
+    test::CardFolder card({"bb.m4a", "a.mp3"});
 
     CreateDatabase();
     const Bytes first = test::ReadFile(card.Database());
@@ -183,9 +167,8 @@ class PressFailure : public testing::TestWithParam<FailureCase> {};
 TEST_P(PressFailure, RaisesTheCodeAndItsMessage)
 {
     const FailureCase& c = GetParam();
-    Card card(false);
-    test::WriteFile(card.temp.path / "song.mp3");
-    c.prepare(card.temp.path);
+    test::CardFolder card({"song.mp3"}, test::DatabaseFolders::Missing);
+    c.prepare(card.Root());
     const int descriptors = test::OpenDescriptorCount();
 
     try {
@@ -197,7 +180,7 @@ TEST_P(PressFailure, RaisesTheCodeAndItsMessage)
     }
 
     EXPECT_EQ(test::OpenDescriptorCount(), descriptors) << "a descriptor was left open";
-    c.checkAfter(card.temp.path);
+    c.checkAfter(card.Root());
 }
 
 std::vector<FailureCase> FailureCases()
@@ -264,8 +247,7 @@ TEST(FailedPress, ReadOnlyDatabaseIsRefusedAndKept)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "file permissions do not bind the superuser";
-    Card card;
-    test::WriteFile(card.temp.path / "song.mp3");
+    test::CardFolder card({"song.mp3"});
     test::WriteFile(card.Database(), "old");
     fs::permissions(card.Database(), fs::perms::owner_read | fs::perms::group_read);
 
@@ -281,204 +263,63 @@ TEST(FailedPress, ReadOnlyDatabaseIsRefusedAndKept)
 
 TEST(FailedPress, NextPressStartsAfresh)
 {
-    Card card(false);
-    test::WriteFile(card.temp.path / "song.mp3");
+    test::CardFolder card({"song.mp3"}, test::DatabaseFolders::Missing);
     EXPECT_THROW(CreateDatabase(), EInOutError);
 
-    test::MakeDatabaseFolders(card.temp.path);
+    test::MakeDatabaseFolders(card.Root());
     CreateDatabase();
     ExpectSingleSongDatabase(test::ReadFile(card.Database()));
 }
 
 // ---------------------------------------------------------------------------
-// The system calls of a press, recorded (and failed on demand) through the
-// file layer's call table; the calls themselves still reach the real file.
-
-struct CallLog {
-    int opens = 0;
-    int openFlags = 0;
-    mode_t openMode = 0;
-    int writes = 0;
-    int writesNotOfOneByte = 0;
-    int closes = 0;
-
-    // Failures to provoke: 0 means none.
-    int openErrno = 0;
-    int failWriteNumber = 0;     // the write request that fails (1-based)
-    int writeErrno = 0;          // errno of that failure; 0: it stores nothing
-    bool failOnce = false;       // only that request fails, later ones succeed
-    int closeErrno = 0;
-};
-
-CallLog gLog;
-
-const FileCalls kLoggingCalls{
-    [](const char* path, int flags, mode_t mode) -> int {
-        ++gLog.opens;
-        gLog.openFlags = flags;
-        gLog.openMode = mode;
-        if (gLog.openErrno != 0) {
-            errno = gLog.openErrno;
-            return -1;
-        }
-        return PosixFileCalls().open(path, flags, mode);
-    },
-    [](int fd, const void* buffer, std::size_t count) -> ssize_t {
-        ++gLog.writes;
-        if (count != 1)
-            ++gLog.writesNotOfOneByte;
-        const bool fail = gLog.failWriteNumber != 0 &&
-                          (gLog.failOnce ? gLog.writes == gLog.failWriteNumber
-                                         : gLog.writes >= gLog.failWriteNumber);
-        if (fail) {
-            if (gLog.writeErrno == 0)
-                return 0;
-            errno = gLog.writeErrno;
-            return -1;
-        }
-        return PosixFileCalls().write(fd, buffer, count);
-    },
-    [](int fd) -> int {
-        ++gLog.closes;
-        const int result = PosixFileCalls().close(fd);  // the descriptor goes either way
-        if (gLog.closeErrno != 0) {
-            errno = gLog.closeErrno;
-            return -1;
-        }
-        return result;
-    },
-    [](int fd, off_t length) { return PosixFileCalls().ftruncate(fd, length); },
-};
+// The system calls of a press, recorded through the file layer's call table;
+// the calls themselves still reach the real file. The failures they can
+// provoke are in faults_test.cpp.
 
 class RecordedCalls : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        gLog = CallLog{};
-        previous_ = SetFileCalls(&kLoggingCalls);
-        test::WriteFile(card_.temp.path / "song.mp3");
-        test::WriteFile(card_.Database(), std::string(5000, 'o'));
-    }
-    void TearDown() override { SetFileCalls(previous_); }
+    void SetUp() override { test::WriteFile(card_.Database(), std::string(5000, 'o')); }
 
-    Card card_;
-    const FileCalls* previous_ = nullptr;
+    test::CardFolder card_{{"song.mp3"}};
 };
 
 TEST_F(RecordedCalls, OneOpenOneOneByteWritePerByteOneClose)
 {
+    test::FaultGuard recording;
     CreateDatabase();
 
-    EXPECT_EQ(gLog.opens, 1);
-    EXPECT_EQ(gLog.openFlags & O_ACCMODE, O_RDWR);
-    EXPECT_EQ(gLog.openFlags & (O_CREAT | O_TRUNC), O_CREAT | O_TRUNC);
-    EXPECT_EQ(gLog.openFlags & (O_APPEND | O_EXCL), 0);
-    EXPECT_EQ(gLog.openMode, 0666u);
-    EXPECT_EQ(gLog.writes, 3862);
-    EXPECT_EQ(gLog.writesNotOfOneByte, 0);
-    EXPECT_EQ(gLog.closes, 1);
+    const test::CallLog& calls = test::Calls();
+    EXPECT_EQ(calls.opens, 1);
+    EXPECT_EQ(calls.openFlags & O_ACCMODE, O_RDWR);
+    EXPECT_EQ(calls.openFlags & (O_CREAT | O_TRUNC), O_CREAT | O_TRUNC);
+    EXPECT_EQ(calls.openFlags & (O_APPEND | O_EXCL), 0);
+    EXPECT_EQ(calls.openMode, 0666u);
+    EXPECT_EQ(calls.writes, 3862);
+    EXPECT_EQ(calls.writesNotOfOneByte, 0);
+    EXPECT_EQ(calls.closes, 1);
     ExpectSingleSongDatabase(test::ReadFile(card_.Database()));
 }
 
 TEST_F(RecordedCalls, NoMusicOpensAndClosesWithoutWriting)
 {
-    fs::remove(card_.temp.path / "song.mp3");
+    fs::remove(card_.Root() / "song.mp3");
+    test::FaultGuard recording;
     CreateDatabase();
 
-    EXPECT_EQ(gLog.opens, 1);
-    EXPECT_EQ(gLog.writes, 0);
-    EXPECT_EQ(gLog.closes, 1);
+    EXPECT_EQ(test::Calls().opens, 1);
+    EXPECT_EQ(test::Calls().writes, 0);
+    EXPECT_EQ(test::Calls().closes, 1);
     EXPECT_EQ(fs::file_size(card_.Database()), 0u);
 }
 
 TEST_F(RecordedCalls, InterruptedWriteIsRepeated)
 {
-    gLog.failWriteNumber = 10;
-    gLog.writeErrno = EINTR;
-    gLog.failOnce = true;
-
+    test::FaultGuard interrupted({.failingWrite = 10, .writeErrno = EINTR, .failOnce = true});
     CreateDatabase();
 
+    EXPECT_EQ(test::Calls().writes, 3863);
     ExpectSingleSongDatabase(test::ReadFile(card_.Database()));
 }
-
-struct InjectedFailure {
-    const char* label;
-    void (*provoke)(CallLog&);
-    int code;
-    const char* message;
-    int writesMade;         // write requests made before the error
-    long lengthAfter;       // the database's length afterwards
-};
-
-void PrintTo(const InjectedFailure& c, std::ostream* out)
-{
-    *out << c.label;
-}
-
-class InjectedFailures : public RecordedCalls,
-                         public testing::WithParamInterface<InjectedFailure> {};
-
-TEST_P(InjectedFailures, RaiseTheCodeStopAndLeaveNoTornFile)
-{
-    const InjectedFailure& c = GetParam();
-    c.provoke(gLog);
-    const int descriptors = test::OpenDescriptorCount();
-
-    try {
-        CreateDatabase();
-        ADD_FAILURE() << "the press did not fail";
-    } catch (const EInOutError& error) {
-        EXPECT_EQ(error.ErrorCode(), c.code);
-        EXPECT_EQ(error.Message(), c.message);
-    }
-
-    EXPECT_EQ(gLog.writes, c.writesMade);
-    EXPECT_EQ(test::OpenDescriptorCount(), descriptors) << "a descriptor was left open";
-    EXPECT_EQ(static_cast<long>(fs::file_size(card_.Database())), c.lengthAfter);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Steps, InjectedFailures,
-    testing::Values(
-        // A refused create leaves the old file as it was.
-        InjectedFailure{"CreateOnReadOnlyMedium", [](CallLog& l) { l.openErrno = EROFS; }, 19,
-                        "I/O error 19", 0, 5000},
-        InjectedFailure{"CreateOfABusyFile", [](CallLog& l) { l.openErrno = ETXTBSY; }, 32,
-                        "I/O error 32", 0, 5000},
-        InjectedFailure{"CreateDenied", [](CallLog& l) { l.openErrno = EACCES; }, 5,
-                        "File access denied", 0, 5000},
-        InjectedFailure{"CreateWithTooManyFilesOpen", [](CallLog& l) { l.openErrno = EMFILE; }, 4,
-                        "Too many open files", 0, 5000},
-        // A failed write stops at once and leaves an empty file.
-        InjectedFailure{"FirstWriteOnFullMedium",
-                        [](CallLog& l) {
-                            l.failWriteNumber = 1;
-                            l.writeErrno = ENOSPC;
-                        },
-                        112, "I/O error 112", 1, 0},
-        InjectedFailure{"WriteFullPartWay",
-                        [](CallLog& l) {
-                            l.failWriteNumber = 1000;
-                            l.writeErrno = ENOSPC;
-                        },
-                        112, "I/O error 112", 1000, 0},
-        InjectedFailure{"LastWriteOverQuota",
-                        [](CallLog& l) {
-                            l.failWriteNumber = 3862;
-                            l.writeErrno = EDQUOT;
-                        },
-                        112, "I/O error 112", 3862, 0},
-        InjectedFailure{"WriteStoresNothing",
-                        [](CallLog& l) {
-                            l.failWriteNumber = 2000;
-                            l.writeErrno = 0;
-                        },
-                        101, "Disk full", 2000, 0},
-        // A refused close comes after every byte was written.
-        InjectedFailure{"CloseRefused", [](CallLog& l) { l.closeErrno = EIO; }, 1, "I/O error 1",
-                        3862, 3862}),
-    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace drumo

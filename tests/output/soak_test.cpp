@@ -1,10 +1,10 @@
 // A long session: 1,000 presses in one process, every other one failing in
 // one of several ways. Afterwards the process holds the descriptors and the
 // heap it held before, and every successful press wrote the same bytes.
-#include "card_folder.h"
-
 #include "output/press.h"
 #include "platform/errors.h"
+#include "tests/support/fault_calls.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-namespace drumo::testing {
+namespace drumo {
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,24 +70,24 @@ int FailingPress(Failure failure, int round)
 {
     const fs::path control = "iTunes/iTunes_Control";
     const fs::path away = "iTunes/iTunes_Control.away";
-    FaultPlan plan;
+    test::FaultPlan plan;
     switch (failure) {
     case Failure::MissingFolder: break;
     case Failure::ReadOnlyMedium: plan.openErrno = EROFS; break;
     case Failure::MediumFull:
-        plan.writesBeforeFault = (round * 37) % static_cast<long>(kImageLength);
+        plan.failingWrite = 1 + (round * 37) % static_cast<long>(kImageLength);
         plan.writeErrno = ENOSPC;
         break;
     case Failure::WriteStoresNothing:
-        plan.writesBeforeFault = (round * 53) % static_cast<long>(kImageLength);
+        plan.failingWrite = 1 + (round * 53) % static_cast<long>(kImageLength);
         break;
-    case Failure::CloseRefused: plan.refuseClose = true; break;
+    case Failure::CloseRefused: plan.closeErrno = EIO; break;
     }
     if (failure == Failure::MissingFolder)
         fs::rename(control, away);
     int code = 0;
     try {
-        FaultGuard faults(plan);
+        test::FaultGuard faults(plan);
         CreateDatabase();
     } catch (const EInOutError& error) {
         code = error.ErrorCode();
@@ -111,18 +111,18 @@ int ExpectedCode(Failure failure)
 
 TEST(PressSoak, ThousandPressesAlternatingSuccessAndFailure)
 {
-    CardFolder card({"a.mp3", "bb.m4a"});
+    test::CardFolder card({"a.mp3", "bb.m4a"});
 
     // One round of every kind first, so that whatever the run-time library
     // sets up once (exception pools, stream buffers) is in place before the
     // heap is measured.
     CreateDatabase();
-    const std::vector<std::uint8_t> first = ReadWholeFile(DatabasePath);
+    const std::vector<std::uint8_t> first = test::ReadFile(DatabasePath);
     ASSERT_EQ(first.size(), kImageLength);
     for (int kind = 0; kind < kFailureKinds; ++kind)
         FailingPress(static_cast<Failure>(kind), kind);
 
-    const int descriptorsBefore = OpenDescriptorCount();
+    const int descriptorsBefore = test::OpenDescriptorCount();
     const long long heapBefore = HeapInUse();
 
     constexpr int kPresses = 1000;
@@ -131,7 +131,7 @@ TEST(PressSoak, ThousandPressesAlternatingSuccessAndFailure)
     for (int press = 0; press < kPresses; ++press) {
         if (press % 2 == 0) {
             CreateDatabase();
-            if (ReadWholeFile(DatabasePath) != first)
+            if (test::ReadFile(DatabasePath) != first)
                 ++differentFiles;
         } else {
             const auto failure = static_cast<Failure>((press / 2) % kFailureKinds);
@@ -141,11 +141,11 @@ TEST(PressSoak, ThousandPressesAlternatingSuccessAndFailure)
     }
 
     const long long heapGrowth = HeapInUse() - heapBefore;
-    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
     EXPECT_EQ(wrongCodes, 0);
     EXPECT_EQ(differentFiles, 0);
     EXPECT_LE(heapGrowth, kHeapDrift) << "the heap grew by " << heapGrowth << " bytes";
 }
 
 }  // namespace
-}  // namespace drumo::testing
+}  // namespace drumo

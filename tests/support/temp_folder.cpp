@@ -60,11 +60,19 @@ fs::path DatabaseFileIn(const fs::path& card)
     return card / "iTunes" / "iTunes_Control" / "iTunes" / "iTunesdb";
 }
 
+CardFolder::CardFolder(std::initializer_list<const char*> songs, DatabaseFolders folders)
+{
+    if (folders == DatabaseFolders::Made)
+        MakeDatabaseFolders(temp.path);
+    for (const char* song : songs)
+        WriteFile(temp.path / song);
+}
+
 void WriteFile(const fs::path& file, const std::string& content)
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << content;
-    if (!out)
+    if (!out.flush())
         throw std::runtime_error("cannot write " + file.string());
 }
 

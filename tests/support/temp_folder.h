@@ -1,10 +1,11 @@
 // Real folders for tests that touch the disk: a fresh temporary folder that
-// is removed with its content, a scoped change of the current folder, and a
-// few small file helpers.
+// is removed with its content, a scoped change of the current folder, a card
+// folder made of both, and a few small file helpers.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,22 @@ struct CurrentFolder {
 void MakeDatabaseFolders(const std::filesystem::path& card);
 // The database file below `card`.
 std::filesystem::path DatabaseFileIn(const std::filesystem::path& card);
+
+enum class DatabaseFolders { Made, Missing };
+
+// A card root in a fresh temporary folder, holding the given (empty) music
+// files and, unless told otherwise, the three folders of the database path.
+// It is the current folder for the object's lifetime.
+struct CardFolder {
+    TempFolder temp;
+    CurrentFolder inside{temp.path};
+
+    explicit CardFolder(std::initializer_list<const char*> songs = {},
+                        DatabaseFolders folders = DatabaseFolders::Made);
+
+    const std::filesystem::path& Root() const { return temp.path; }
+    std::filesystem::path Database() const { return DatabaseFileIn(temp.path); }
+};
 
 // Creates (or replaces) a file holding `content`.
 void WriteFile(const std::filesystem::path& file, const std::string& content = {});
