@@ -277,8 +277,9 @@ void AddPlaylistDataset(std::vector<Record>& records, std::size_t d, std::uint32
     records.push_back(PlaylistTitle(d + 296));
     records.push_back(ViewRecord(d + 347));
     const std::uint8_t sortKinds[] = {3, 5, 4, 7, 18};
+    const auto count = static_cast<std::uint8_t>(n);
     for (std::size_t i = 0; i < 5; ++i)
-        records.push_back(IndexRecord(d + 995 + 80 * i, sortKinds[i], static_cast<std::uint8_t>(n)));
+        records.push_back(IndexRecord(d + 995 + 80 * i, sortKinds[i], count));
     for (std::size_t k = 1; k <= n; ++k) {
         const std::size_t item = d + 1395 + 120 * (k - 1);
         const std::uint32_t position = U32(2 * k + 176);
