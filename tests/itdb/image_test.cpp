@@ -3,16 +3,15 @@
 // and every byte that no record gives a value must be zero.
 #include "itdb/image.h"
 #include "scan/scan.h"
+#include "tests/support/expected_image.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <ostream>
 #include <span>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,237 +19,7 @@
 namespace drumo {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// ---------------------------------------------------------------------------
-// Vocabulary of the expectations.
-
-Bytes Text(std::string_view text)
-{
-    return Bytes(text.begin(), text.end());
-}
-
-Bytes Hex(std::initializer_list<std::uint8_t> bytes)
-{
-    return Bytes(bytes);
-}
-
-Bytes B8(std::uint8_t value)
-{
-    return {value};
-}
-
-// Unsigned 32-bit, most significant byte first.
-Bytes B32(std::uint32_t value)
-{
-    return {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
-            static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
-}
-
-// A field at an offset counted from the record's first tag byte.
-struct Field {
-    std::size_t offset;
-    Bytes bytes;
-};
-
-// A record placed at an absolute offset of the image.
-struct Record {
-    std::size_t at;
-    std::vector<Field> fields;
-};
-
-enum class Kind { Mpeg, Aac };
-
-// ---------------------------------------------------------------------------
-// The records, field by field.
-
-Record DatabaseHeader(std::uint32_t total)
-{
-    return {0,
-            {{0, Text("dbhm")},
-             {4, B32(104)},
-             {8, B32(total)},
-             {12, B32(1)},
-             {16, B32(13)},
-             {20, B32(3)},
-             {24, Text("Drumo :)")},
-             {32, B8(0x02)}}};
-}
-
-Record Dataset(std::size_t at, std::uint32_t total, std::uint32_t type)
-{
-    return {at, {{0, Text("dshm")}, {4, B32(96)}, {8, B32(total)}, {12, B32(type)}}};
-}
-
-Record TrackList(std::size_t at, std::uint32_t count)
-{
-    return {at, {{0, Text("tlhm")}, {4, B32(92)}, {8, B32(count)}}};
-}
-
-Record TrackItem(std::size_t at, Kind kind, std::uint32_t size, std::uint32_t id,
-                 std::uint32_t serial)
-{
-    const bool mpeg = kind == Kind::Mpeg;
-    return {at,
-            {{0, Text("tihm")},
-             {4, B32(244)},
-             {8, B32(size)},
-             {12, B32(6)},
-             {16, B32(id)},
-             {20, B32(1)},
-             {40, Hex({0x00, 0xFE, 0xFE, 0xFE})},
-             {104, B32(mpeg ? 13 : 188)},
-             {116, B32(serial)},
-             {121, B8(mpeg ? 0x28 : 0x14)},
-             {124, Hex({0x00, 0x00, 0xFF, 0xFF})},
-             {136, mpeg ? Hex({0x47, 0x2C, 0x44, 0x00}) : Hex({0x46, 0xFA, 0x00, 0x00})},
-             {145, B8(mpeg ? 0x0C : 0x33)},
-             {147, B8(0x01)},
-             {164, B8(0x02)},
-             {172, B32(serial)}}};
-}
-
-// A string record; `total` is written out by hand, the text length is the
-// text's own.
-Record String(std::size_t at, std::uint32_t type, std::uint32_t total, std::string_view text)
-{
-    return {at,
-            {{0, Text("dohm")},
-             {4, B32(24)},
-             {8, B32(total)},
-             {12, B32(type)},
-             {24, B32(2)},
-             {28, B32(static_cast<std::uint32_t>(text.size()))},
-             {32, B8(0x01)},
-             {40, Text(text)}}};
-}
-
-Record PlaylistList(std::size_t at)
-{
-    return {at, {{0, Text("plhm")}, {4, B32(92)}, {8, B32(1)}}};
-}
-
-Record Playlist(std::size_t at, std::uint32_t total, std::uint32_t items)
-{
-    return {at,
-            {{0, Text("pyhm")},
-             {4, B32(108)},
-             {8, B32(total)},
-             {12, B32(7)},
-             {16, B32(items)},
-             {20, B8(0x01)},
-             {41, B8(0x01)},
-             {44, B32(1)}}};
-}
-
-Record PlaylistTitle(std::size_t at)
-{
-    return String(at, 1, 51, "DRUMO TRANS");
-}
-
-Record ViewRecord(std::size_t at)
-{
-    // Column entries at 56 + 16 * (entry - 1): number, width, flag.
-    return {at,
-            {{0, Text("dohm")},
-             {4, B32(24)},
-             {8, B32(648)},
-             {12, B32(100)},
-             {40, Hex({0x00, 0x84})},
-             {42, Hex({0x00, 0x01})},
-             {44, B32(1)},
-             {48, B32(9)},
-             {56, Hex({0x00, 1, 0x00, 35, 0})},
-             {72, Hex({0x00, 2, 0x00, 200, 0})},
-             {88, Hex({0x00, 13, 0x00, 59, 0})},
-             {104, Hex({0x00, 4, 0x00, 125, 0})},
-             {120, Hex({0x00, 3, 0x00, 125, 0})},
-             {136, Hex({0x00, 8, 0x00, 80, 0})},
-             {152, Hex({0x00, 23, 0x00, 79, 1})},
-             {168, Hex({0x00, 20, 0x00, 80, 1})},
-             {184, Hex({0x00, 21, 0x00, 125, 1})}}};
-}
-
-Record IndexRecord(std::size_t at, std::uint8_t sortKind, std::uint8_t count)
-{
-    return {at,
-            {{0, Text("dohm")},
-             {4, B32(24)},
-             {8, B32(80)},
-             {12, B32(52)},
-             {24, B8(sortKind)},
-             {28, B8(count)},
-             {72, B8(0x01)}}};
-}
-
-Record PlaylistItem(std::size_t at, std::uint32_t position, std::uint32_t id, Kind kind)
-{
-    return {at,
-            {{0, Text("pihm")},
-             {4, B32(76)},
-             {8, B32(120)},
-             {12, B32(1)},
-             {20, B32(position)},
-             {24, B32(id)},
-             {28, B32(kind == Kind::Mpeg ? 13 : 188)}}};
-}
-
-Record PositionRecord(std::size_t at, std::uint32_t position)
-{
-    return {at,
-            {{0, Text("dohm")}, {4, B32(24)}, {8, B32(44)}, {12, B32(100)}, {24, B32(position)}}};
-}
-
-// ---------------------------------------------------------------------------
-// Composition and comparison.
-
-// The expected image: `length` zero bytes with the records' fields stored in
-// them. Fields that reach past the end or overlap each other are mistakes of
-// the expectation itself and fail the test.
-Bytes Compose(std::size_t length, const std::vector<Record>& records)
-{
-    Bytes image(length, 0);
-    std::vector<bool> taken(length, false);
-    for (const Record& record : records) {
-        for (const Field& field : record.fields) {
-            const std::size_t start = record.at + field.offset;
-            if (start + field.bytes.size() > length) {
-                ADD_FAILURE() << "expected field at " << start << " reaches past " << length;
-                continue;
-            }
-            for (std::size_t i = 0; i < field.bytes.size(); ++i) {
-                if (taken[start + i])
-                    ADD_FAILURE() << "expected fields overlap at " << start + i;
-                taken[start + i] = true;
-                image[start + i] = field.bytes[i];
-            }
-        }
-    }
-    return image;
-}
-
-// Compares the built image with the expected bytes, naming the first few
-// offsets that differ.
-testing::AssertionResult SameBytes(std::span<const std::uint8_t> actual, const Bytes& expected)
-{
-    std::ostringstream diff;
-    int shown = 0;
-    std::size_t differing = 0;
-    const std::size_t common = std::min(actual.size(), expected.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        if (actual[i] == expected[i])
-            continue;
-        ++differing;
-        if (shown++ < 12)
-            diff << "\n  offset " << i << ": got " << int(actual[i]) << ", expected "
-                 << int(expected[i]);
-    }
-    if (differing == 0 && actual.size() == expected.size())
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "image length " << actual.size() << ", expected "
-                                       << expected.size() << "; " << differing
-                                       << " differing bytes" << diff.str();
-}
+using namespace test;  // the record vocabulary of the expectations
 
 NameTable Names(const std::vector<std::string>& names)
 {
@@ -420,6 +189,14 @@ TEST_P(GoldenImage, IsTheSameAfterALargerBuildInTheSameImage)
     EXPECT_TRUE(SameBytes(ImageBytes(image), Compose(c.length, c.records)));
     EXPECT_TRUE(std::all_of(image.buffer.begin() + static_cast<std::ptrdiff_t>(c.length),
                             image.buffer.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST_P(GoldenImage, IsWhatTheComposerLaysDownForTheNames)
+{
+    // The composer that other suites compare whole files with derives every
+    // offset from the names; here it meets the records written out by hand.
+    const GoldenCase& c = GetParam();
+    EXPECT_TRUE(SameBytes(ExpectedImage(c.names), Compose(c.length, c.records)));
 }
 
 INSTANTIATE_TEST_SUITE_P(KnownImages, GoldenImage, testing::Values(SingleSong(), MpegAndAac()),

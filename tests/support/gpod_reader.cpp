@@ -28,7 +28,8 @@ bool ReadWithGpod(const std::string& path, GpodDatabase& database, std::string& 
         const auto* track = static_cast<const Itdb_Track*>(node->data);
         database.tracks.push_back({track->id, Text(track->title), Text(track->artist),
                                    Text(track->album), Text(track->genre), Text(track->filetype),
-                                   Text(track->ipod_path)});
+                                   Text(track->ipod_path), track->title != nullptr,
+                                   track->ipod_path != nullptr});
     }
     for (GList* node = itdb->playlists; node != nullptr; node = node->next) {
         auto* playlist = static_cast<Itdb_Playlist*>(node->data);
@@ -36,8 +37,11 @@ bool ReadWithGpod(const std::string& path, GpodDatabase& database, std::string& 
         read.name = Text(playlist->name);
         read.master = itdb_playlist_is_mpl(playlist) != FALSE;
         read.podcasts = itdb_playlist_is_podcasts(playlist) != FALSE;
-        for (GList* member = playlist->members; member != nullptr; member = member->next)
-            read.memberTitles.push_back(Text(static_cast<const Itdb_Track*>(member->data)->title));
+        for (GList* member = playlist->members; member != nullptr; member = member->next) {
+            const auto* track = static_cast<const Itdb_Track*>(member->data);
+            read.memberTitles.push_back(Text(track->title));
+            read.memberIds.push_back(track->id);
+        }
         database.playlists.push_back(std::move(read));
     }
     itdb_free(itdb);

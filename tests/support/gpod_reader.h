@@ -16,6 +16,10 @@ struct GpodTrack {
     std::string genre;
     std::string fileType;
     std::string location;  // as stored, with ":" separators
+    // libgpod drops a string that is not valid UTF-8: the field stays unset
+    // and reads here as empty, with these flags false.
+    bool titleSet = false;
+    bool locationSet = false;
 };
 
 struct GpodPlaylist {
@@ -23,6 +27,7 @@ struct GpodPlaylist {
     bool master = false;
     bool podcasts = false;
     std::vector<std::string> memberTitles;  // in playlist order
+    std::vector<std::uint32_t> memberIds;   // the same members' track ids
 };
 
 struct GpodDatabase {
