@@ -2,8 +2,8 @@
 // press in a real temporary card folder, and the error box.
 #include "app/Unit1.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/window/window.h"
+#include "tests/support/fault_calls.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,7 +27,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <fcntl.h>
 
 #include <functional>
 #include <memory>
@@ -72,14 +71,6 @@ private:
     QTemporaryDir dir_;
     QString previous_;
 };
-
-// Counts the creates of the record-file layer, one per press.
-int opensSeen = 0;
-int CountingOpen(const char* path, int flags, mode_t mode)
-{
-    ++opensSeen;
-    return ::open(path, flags, mode);
-}
 
 // What a modal box looked like while it was up.
 struct BoxSeen {
@@ -298,15 +289,16 @@ void WindowTest::clickWritesDatabase()
     const auto form = ShowForm();
     QVERIFY(form);
 
-    drumo::FileCalls counting = drumo::PosixFileCalls();
-    counting.open = CountingOpen;
-    opensSeen = 0;
-    const drumo::FileCalls* previous = drumo::SetFileCalls(&counting);
-    const BoxSeen box = WatchForBox([&] { ClickButton1(*form); });
-    drumo::SetFileCalls(previous);
+    BoxSeen box;
+    int opens = 0;
+    {
+        const drumo::test::FaultGuard recording;  // counts the creates, one per press
+        box = WatchForBox([&] { ClickButton1(*form); });
+        opens = drumo::test::Calls().opens;
+    }
 
     QVERIFY2(!box.shown, qPrintable("a box after a good press: " + box.text));
-    QCOMPARE(opensSeen, 1);  // one press per click
+    QCOMPARE(opens, 1);  // one press per click
     QVERIFY(CardFolder::DatabaseExists());
     const QByteArray database = CardFolder::Database();
     QCOMPARE(database.size(), length);
@@ -344,16 +336,17 @@ void WindowTest::failedPressShowsBoxThenRecovers()
 
     // While the box is up the window takes no click: a click on Button1,
     // made as the window system delivers it, starts no second press.
-    drumo::FileCalls counting = drumo::PosixFileCalls();
-    counting.open = CountingOpen;
-    opensSeen = 0;
-    const drumo::FileCalls* previous = drumo::SetFileCalls(&counting);
-    const BoxSeen box = WatchForBox([&] { ClickButton1(*form); }, [&] {
-        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
-                          form->Button1->geometry().center());
-    });
-    drumo::SetFileCalls(previous);
-    QCOMPARE(opensSeen, 1);
+    BoxSeen box;
+    int opens = 0;
+    {
+        const drumo::test::FaultGuard recording;
+        box = WatchForBox([&] { ClickButton1(*form); }, [&] {
+            QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                              form->Button1->geometry().center());
+        });
+        opens = drumo::test::Calls().opens;
+    }
+    QCOMPARE(opens, 1);
     QVERIFY(box.shown);
     QCOMPARE(box.caption, QStringLiteral("Borvek iTunes ver 1.1"));
     QCOMPARE(box.icon, QMessageBox::Critical);
