@@ -180,7 +180,9 @@ LRESULT TForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 1;
     }
     case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED) {
+        // An owner-drawn button reports the second click of a double click
+        // as BN_DOUBLECLICKED alone; it is a press all the same.
+        if (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == BN_DOUBLECLICKED) {
             if (TButton* button = ButtonOf(reinterpret_cast<HWND>(lParam))) {
                 button->Click();
                 return 0;
