@@ -215,6 +215,18 @@ if [ -n "$screenshots" ]; then
     convert "$work/screen.png" -crop 400x190+410+310 +repage "$screenshots/windows-error-box.png"
 fi
 
+# While the box is up the window takes no click: no second press.
+before=$(presses)
+IFS=, read -r bx by bw bh <<<"$(sed -n 's/^button.screen=//p' "$work/probe")"
+xdotool mousemove $((bx + bw - 30)) $((by + bh / 2)) click 1
+sleep 1
+run_probe
+if (($(presses) == before)) && [ "$(fact box.found)" = 1 ]; then
+    pass "a click on the disabled window starts no press"
+else
+    fail "a click on the disabled window: $(($(presses) - before)) presses, box.found=$(fact box.found)"
+fi
+
 xdotool key Return
 run_probe --wait nobox
 expect box.found 0 "Return dismisses the box"
