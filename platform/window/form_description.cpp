@@ -502,4 +502,28 @@ TFormDescription ReadFormDescription(std::string_view text)
     return form;
 }
 
+void CheckFormClass(const TFormDescription& form, std::string_view className,
+                    const std::vector<std::string_view>& fields,
+                    const std::vector<std::string_view>& handlers)
+{
+    const std::string name(className);
+    if (form.ClassName != className)
+        throw Exception("The description of " + name + " is of class " + form.ClassName);
+    auto named = [](const std::vector<std::string_view>& names, std::string_view wanted) {
+        return std::find(names.begin(), names.end(), wanted) != names.end();
+    };
+    for (const TButtonDescription& control : form.Buttons) {
+        if (!named(fields, control.Name))
+            throw Exception(name + " has no field " + control.Name);
+        if (!control.OnClick.empty() && !named(handlers, control.OnClick))
+            throw Exception(name + " has no handler " + control.OnClick);
+    }
+    for (std::string_view field : fields) {
+        const bool described = std::any_of(form.Buttons.begin(), form.Buttons.end(),
+                                           [&](const TButtonDescription& b) { return b.Name == field; });
+        if (!described)
+            throw Exception(name + "." + std::string(field) + " is not in its description");
+    }
+}
+
 }  // namespace drumo

@@ -97,4 +97,12 @@ struct TFormDescription {
 // or not at all.
 TFormDescription ReadFormDescription(std::string_view text);
 
+// Checks that a description fits the form class that reads it: the class
+// named `className`, a field for every control and a control for every
+// field, a handler for every OnClick. Raises drumo::Exception naming the
+// first mismatch.
+void CheckFormClass(const TFormDescription& form, std::string_view className,
+                    const std::vector<std::string_view>& fields,
+                    const std::vector<std::string_view>& handlers);
+
 }  // namespace drumo

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace drumo {
 namespace {
@@ -209,6 +211,51 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"SecondForm", "# a comment line", "G: TG { }",
                 "text after the form's closing brace"}),
     [](const testing::TestParamInfo<Refused>& info) { return info.param.label; });
+
+// A form class's fields and handlers against the main form's description.
+struct FormClass {
+    const char* label;
+    const char* className;
+    std::vector<std::string_view> fields;
+    std::vector<std::string_view> handlers;
+    const char* message;  // a part of the message; nullptr: the class fits
+};
+
+void PrintTo(const FormClass& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class FormClasses : public testing::TestWithParam<FormClass> {};
+
+TEST_P(FormClasses, FitTheDescriptionOrAreNamed)
+{
+    const FormClass& c = GetParam();
+    const TFormDescription form = ReadFormDescription(ReadFile(DRUMO_MAIN_FORM_DESCRIPTION));
+    if (c.message == nullptr) {
+        EXPECT_NO_THROW(CheckFormClass(form, c.className, c.fields, c.handlers));
+        return;
+    }
+    try {
+        CheckFormClass(form, c.className, c.fields, c.handlers);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& error) {
+        EXPECT_NE(error.Message().find(c.message), std::string::npos) << error.Message();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormClasses,
+    testing::Values(
+        FormClass{"Fits", "TForm1", {"Button1"}, {"Button1Click"}, nullptr},
+        FormClass{"SpareHandler", "TForm1", {"Button1"}, {"Button1Click", "Other"}, nullptr},
+        FormClass{"OtherClass", "TForm2", {"Button1"}, {"Button1Click"},
+                  "The description of TForm2 is of class TForm1"},
+        FormClass{"NoField", "TForm1", {}, {"Button1Click"}, "TForm1 has no field Button1"},
+        FormClass{"NoHandler", "TForm1", {"Button1"}, {}, "TForm1 has no handler Button1Click"},
+        FormClass{"FieldNotDescribed", "TForm1", {"Button1", "Button2"}, {"Button1Click"},
+                  "TForm1.Button2 is not in its description"}),
+    [](const testing::TestParamInfo<FormClass>& info) { return info.param.label; });
 
 TEST(FormDescription, RefusesAnEmptyText)
 {

@@ -1,5 +1,6 @@
 #include "platform/window/win32/button.h"
 
+#include "platform/errors.h"
 #include "platform/window/win32/error_box.h"
 #include "platform/window/win32/gdi.h"
 #include "platform/window/win32/text.h"
@@ -21,8 +22,11 @@ TButton::TButton(HWND form, const TButtonDescription& description, HFONT formFon
                               description.Height, form,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                               GetModuleHandleW(nullptr), nullptr);
-    if (handle_ == nullptr)
-        return;
+    if (handle_ == nullptr) {
+        if (ownFont_ != nullptr)
+            DeleteObject(ownFont_);
+        throw Exception("The control " + description.Name + " cannot be created");
+    }
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     controlProc_ = reinterpret_cast<WNDPROC>(

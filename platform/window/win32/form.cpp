@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace drumo {
 
@@ -63,32 +64,25 @@ void TForm::ReadForm(std::string_view className, std::initializer_list<TField> f
                      std::initializer_list<THandler> handlers)
 {
     const TFormDescription description = ReadFormDescription(StoredDescription(className));
-    if (description.ClassName != className)
-        throw Exception("The description of " + std::string(className) + " is of class " +
-                        description.ClassName);
-    for (const TField& field : fields) {
-        const bool described =
-            std::any_of(description.Buttons.begin(), description.Buttons.end(),
-                        [&](const TButtonDescription& b) { return b.Name == field.Name; });
-        if (!described)
-            throw Exception(std::string(className) + "." + std::string(field.Name) +
-                            " is not in its description");
-    }
+    std::vector<std::string_view> fieldNames;
+    for (const TField& field : fields)
+        fieldNames.push_back(field.Name);
+    std::vector<std::string_view> handlerNames;
+    for (const THandler& handler : handlers)
+        handlerNames.push_back(handler.Name);
+    CheckFormClass(description, className, fieldNames, handlerNames);
 
     CreateWindowFrom(description);
     int id = kFirstControlId;
     for (const TButtonDescription& control : description.Buttons) {
+        // CheckFormClass made sure that the field and the handler exist.
         const auto field = std::find_if(fields.begin(), fields.end(),
                                         [&](const TField& f) { return f.Name == control.Name; });
-        if (field == fields.end())
-            throw Exception(std::string(className) + " has no field " + control.Name);
         TNotifyEvent onClick;
         if (!control.OnClick.empty()) {
             const auto handler =
                 std::find_if(handlers.begin(), handlers.end(),
                              [&](const THandler& h) { return h.Name == control.OnClick; });
-            if (handler == handlers.end())
-                throw Exception(std::string(className) + " has no handler " + control.OnClick);
             onClick = handler->Event;
         }
         buttons_.push_back(std::make_unique<TButton>(handle_, control, font_, id++));

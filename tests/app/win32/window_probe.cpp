@@ -94,7 +94,7 @@ Windows Find()
     found.application = FindWindowW(L"TApplication", nullptr);
     found.form = FindWindowW(L"TForm1", nullptr);
     if (found.form != nullptr)
-        found.button = FindWindowExW(found.form, nullptr, L"Button", nullptr);
+        found.button = GetWindow(found.form, GW_CHILD);  // its one control
     if (found.application != nullptr)
         EnumWindows(FindBox, reinterpret_cast<LPARAM>(&found));
     return found;
@@ -103,7 +103,8 @@ Windows Find()
 bool Reached(const Windows& w, const std::string& state)
 {
     if (state == "form")
-        return w.form != nullptr && IsWindowVisible(w.form) && w.box == nullptr;
+        return w.form != nullptr && w.button != nullptr && IsWindowVisible(w.form) &&
+               w.box == nullptr;
     if (state == "box")
         return w.box != nullptr;
     if (state == "nobox")
