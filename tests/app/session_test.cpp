@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -68,6 +69,9 @@ void SessionTest::pressesAndErrorBox()
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QCOMPARE(form->windowTitle(), QStringLiteral("Drumo iTunesdb ver 1.1"));
+    // 289 by 96 with the frame the platform reports (on Wayland Qt's own
+    // decorations), or the client area of that size where none is reported.
+    QTRY_COMPARE(form->frameGeometry().size(), QSize(289, 96));
 
     // The database folders missing: the error box, captioned with the title.
     QFile(QStringLiteral("song.mp3")).open(QIODevice::WriteOnly);

@@ -11,8 +11,8 @@
 # 2. Both displays, QT_QPA_PLATFORM=wayland: the user's choice holds.
 # 3. Only the Wayland display: SESSION_TEST checks the window on Wayland.
 set -euo pipefail
-program=$1
-session_test=$2
+program=$(realpath "$1")
+session_test=$(realpath "$2")
 
 work=$(mktemp -d)
 pids=()
