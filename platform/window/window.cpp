@@ -31,9 +31,7 @@ TApplication* liveApplication = nullptr;
 
 constexpr char kUnknownError[] = "An unknown error occurred";
 
-// Wayland lets no client place its window, so where an X display is
-// reachable (XWayland in a Wayland session) the window runs on X to open at
-// its place, unless the user chose a platform.
+// Wayland lets no client place its window: where an X display is reachable (XWayland), use X unless the user chose.
 void ChoosePlatform(int argc, char** argv)
 {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
