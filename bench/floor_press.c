@@ -51,6 +51,8 @@ static int ends_with(const char *name, size_t length, const char *ending)
  * the image length until MAX_NAMES names are taken. */
 static void scan_pass(const char *ending, int *count, size_t *tracks)
 {
+    if (*count == MAX_NAMES)
+        return; /* a full table needs no further pass */
     DIR *dir = opendir(".");
     if (dir == NULL)
         return;

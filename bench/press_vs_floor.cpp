@@ -1,8 +1,13 @@
 // A whole press against its floor: the same system calls made by a minimal
-// C program (floor_press.c), in a card folder of 25 names of 250 bytes
-// (.mp3) among 2,000 other files.
+// C program (floor_press.c), in card folders of 25 names of 250 bytes (.mp3)
+// among 0, 2,000, 20,000 and 200,000 other files, the names once early and
+// once late in the folder's directory order.
 //
-//   press_vs_floor [--rounds N] [--in PARENT]
+//   press_vs_floor [--rounds N] [--in PARENT] [--sizes A,B,...]
+//
+// Directory order is the file system's (hash order on ext4), so the names
+// are placed by creating ten times as many candidates among the other files
+// and keeping the 25 that readdir delivers first ("early") or last ("late").
 //
 // Two comparisons, each over N rounds that alternate which of the two runs
 // first, so that drift on a shared machine falls on both alike:
@@ -35,6 +40,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -43,8 +49,10 @@ namespace {
 
 constexpr int kMusicFiles = 25;
 constexpr std::size_t kMusicNameLength = 250;
-constexpr int kOtherFiles = 2000;
-constexpr double kTarget = 1.25;
+constexpr int kCandidatesPerName = 10;
+constexpr double kTarget = 1.10;
+
+enum class Placement { Early, Late };
 
 [[noreturn]] void Fail(const std::string& what)
 {
@@ -59,9 +67,10 @@ void Touch(const std::filesystem::path& path)
         Fail("cannot create " + path.string() + ": " + std::strerror(errno));
 }
 
-// The card folder: the database's three folders, the music files spread
-// among the others in the order of creation.
-std::filesystem::path PrepareCard(const std::filesystem::path& parent)
+// The card folder: the database's three folders, `others` other files and
+// the 25 music files placed early or late in directory order.
+std::filesystem::path PrepareCard(const std::filesystem::path& parent, int others,
+                                  Placement placement)
 {
     std::string pattern = (parent / "drumo-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
@@ -70,23 +79,54 @@ std::filesystem::path PrepareCard(const std::filesystem::path& parent)
     std::filesystem::create_directories(card / "iTunes" / "iTunes_Control" / "iTunes");
 
     static const char* const kOtherEndings[] = {".jpg", ".3gp", ".txt", ".mp4", ".amr"};
-    const int spacing = kOtherFiles / kMusicFiles;
-    int music = 0;
-    for (int i = 0; i < kOtherFiles; ++i) {
+    const int candidates = kMusicFiles * kCandidatesPerName;
+    const int spacing = std::max(1, others / candidates);
+    int made = 0;
+    const auto makeCandidate = [&] {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%03d - ", ++made);
+        std::string name = prefix;
+        name.resize(kMusicNameLength - 4, 'a');
+        Touch(card / (name + ".mp3"));
+    };
+    for (int i = 0; i < others; ++i) {
         char other[32];
-        std::snprintf(other, sizeof other, "DSC-%04d%s", i, kOtherEndings[i % 5]);
+        std::snprintf(other, sizeof other, "DSC-%06d%s", i, kOtherEndings[i % 5]);
         Touch(card / other);
-        if (i % spacing == spacing / 2 && music < kMusicFiles) {
-            char prefix[16];
-            std::snprintf(prefix, sizeof prefix, "%02d - ", ++music);
-            std::string name = prefix;
-            name.resize(kMusicNameLength - 4, 'a');
-            Touch(card / (name + ".mp3"));
-        }
+        if (i % spacing == spacing / 2 && made < candidates)
+            makeCandidate();
     }
-    if (music != kMusicFiles)
-        Fail("the card folder holds the wrong number of music files");
+    while (made < candidates)
+        makeCandidate();
+
+    // Keep the candidates that come first (or last) in directory order.
+    std::vector<std::string> order;
+    for (const auto& entry : std::filesystem::directory_iterator(card)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == kMusicNameLength && name.ends_with(".mp3"))
+            order.push_back(name);
+    }
+    if (placement == Placement::Late)
+        std::reverse(order.begin(), order.end());
+    for (std::size_t k = kMusicFiles; k < order.size(); ++k)
+        std::filesystem::remove(card / order[k]);
     return card;
+}
+
+// Where the first and the last kept name sit in directory order, in percent.
+std::pair<double, double> NamePlaces(const std::filesystem::path& card)
+{
+    std::vector<std::size_t> at;
+    std::size_t index = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(card)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == kMusicNameLength && name.ends_with(".mp3"))
+            at.push_back(index);
+        ++index;
+    }
+    if (at.size() != kMusicFiles)
+        Fail("the card folder holds the wrong number of music files");
+    return {100.0 * at.front() / index, 100.0 * (at.back() + 1) / index};
 }
 
 off_t DatabaseLength(const std::filesystem::path& card)
@@ -171,29 +211,15 @@ bool Report(const char* title, const Figures& f, off_t bytes)
 
 void Usage()
 {
-    std::fprintf(stderr, "Usage: press_vs_floor [--rounds N] [--in PARENT]\n");
+    std::fprintf(stderr, "Usage: press_vs_floor [--rounds N] [--in PARENT] [--sizes A,B,...]\n");
     std::exit(2);
 }
 
-}  // namespace
-
-int main(int argc, char* argv[])
+// One card folder, both comparisons. Returns whether both met the target.
+bool Measure(const std::filesystem::path& parent, int others, Placement placement, int rounds)
 {
-    int rounds = 200;
-    std::filesystem::path parent = std::filesystem::temp_directory_path();
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--rounds" && i + 1 < argc)
-            rounds = std::atoi(argv[++i]);
-        else if (arg == "--in" && i + 1 < argc)
-            parent = argv[++i];
-        else
-            Usage();
-    }
-    if (rounds < 1)
-        Usage();
-
-    const std::filesystem::path card = PrepareCard(parent);
+    const std::filesystem::path card = PrepareCard(parent, others, placement);
+    const auto [first, last] = NamePlaces(card);
     const std::filesystem::path start = std::filesystem::current_path();
     std::filesystem::current_path(card);
 
@@ -208,9 +234,10 @@ int main(int argc, char* argv[])
     if (floorBytes != bytes)
         Fail("the floor writes " + std::to_string(floorBytes) + " bytes, the press " +
              std::to_string(bytes));
-    std::printf("Card folder: %d names of %zu bytes (.mp3) among %d other files; "
+    std::printf("\n== %d other files, names %s (%.1f%% to %.1f%% of directory order); "
                 "database %lld bytes\n",
-                kMusicFiles, kMusicNameLength, kOtherFiles, static_cast<long long>(bytes));
+                others, placement == Placement::Early ? "early" : "late", first, last,
+                static_cast<long long>(bytes));
 
     const Figures inProcess = Compare(
         rounds, [] { drumo::CreateDatabase(); },
@@ -225,9 +252,48 @@ int main(int argc, char* argv[])
         [&] { Spawn({FLOOR_PRESS_PATH, card.string()}); });
     if (DatabaseLength(card) != bytes)
         Fail("the database changed length");
-    met = Report("As programs (drumo-itunesdb-cli -C DIR vs floor_press DIR)", programs, bytes) && met;
+    met = Report("As programs (drumo-itunesdb-cli -C DIR vs floor_press DIR)", programs, bytes) &&
+          met;
 
     std::filesystem::current_path(start);
     std::filesystem::remove_all(card);
+    return met;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    int rounds = 40;
+    std::vector<int> sizes = {0, 2000, 20000, 200000};
+    std::filesystem::path parent = std::filesystem::temp_directory_path();
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--rounds" && i + 1 < argc) {
+            rounds = std::atoi(argv[++i]);
+        } else if (arg == "--in" && i + 1 < argc) {
+            parent = argv[++i];
+        } else if (arg == "--sizes" && i + 1 < argc) {
+            sizes.clear();
+            std::string list = argv[++i];
+            for (std::size_t at = 0; at <= list.size();) {
+                const std::size_t comma = std::min(list.find(',', at), list.size());
+                sizes.push_back(std::atoi(list.substr(at, comma - at).c_str()));
+                at = comma + 1;
+            }
+        } else {
+            Usage();
+        }
+    }
+    if (rounds < 1)
+        Usage();
+
+    std::printf("Card folders in %s; 25 names of %zu bytes (.mp3); %d rounds each\n",
+                parent.c_str(), kMusicNameLength, rounds);
+    bool met = true;
+    for (const int others : sizes) {
+        for (const Placement placement : {Placement::Early, Placement::Late})
+            met = Measure(parent, others, placement, rounds) && met;
+    }
     return met ? 0 : 3;
 }

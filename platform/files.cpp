@@ -3,6 +3,8 @@
 #include "platform/errors.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,9 +19,19 @@ const FileCalls kPosixCalls{
     [](int fd, const void* buffer, std::size_t count) { return ::write(fd, buffer, count); },
     [](int fd) { return ::close(fd); },
     [](int fd, off_t length) { return ::ftruncate(fd, length); },
+    [](const char* path) { return ::unlink(path); },
 };
 
 const FileCalls* gCalls = &kPosixCalls;
+
+// By default SIGXFSZ ends the process in the middle of the file; ignored,
+// the refused write fails with EFBIG and is reported like any other.
+void IgnoreFileSizeSignal()
+{
+    struct sigaction current {};
+    if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        signal(SIGXFSZ, SIG_IGN);
+}
 
 }  // namespace
 
@@ -52,6 +64,7 @@ void Rewrite(TFile& file, std::size_t recordSize)
     if (file.handle >= 0)
         CloseFile(file);
     file.recordSize = recordSize;
+    IgnoreFileSizeSignal();
     int fd;
     do {
         fd = gCalls->open(file.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -96,8 +109,13 @@ void DiscardFile(TFile& file)
     if (file.handle < 0)
         return;
     const int fd = std::exchange(file.handle, -1);
-    gCalls->ftruncate(fd, 0);  // fails harmlessly on devices and pipes
+    // Only a regular file can be torn; a device or a pipe is left alone.
+    struct stat st {};
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool cut = gCalls->ftruncate(fd, 0) == 0;
     gCalls->close(fd);
+    if (regular && !cut)
+        gCalls->unlink(file.path.c_str());
 }
 
 void CheckInOut(TFile& file)

@@ -17,6 +17,7 @@ struct FileCalls {
     ssize_t (*write)(int fd, const void* buffer, std::size_t count);
     int (*close)(int fd);
     int (*ftruncate)(int fd, off_t length);
+    int (*unlink)(const char* path);
 };
 
 // The calls of the running system.
@@ -42,7 +43,9 @@ struct TFile {
 void AssignFile(TFile& file, std::string path);
 // Opens the bound file for reading and writing, created when missing and
 // cut to length 0 when present (mode 0666 before the umask). On refusal the
-// file stays closed and the system's code is recorded.
+// file stays closed and the system's code is recorded. A write beyond the
+// process's file-size limit then fails with a code (223) rather than ending
+// the program: SIGXFSZ is ignored unless the program handles it itself.
 void Rewrite(TFile& file, std::size_t recordSize);
 // One unbuffered write request of one record taken from `record`. Records
 // the code of a refused write, or ioDiskFull when the request stored less.
@@ -50,7 +53,8 @@ void BlockWrite(TFile& file, const void* record);
 // Closes the file; records ioCloseRefused when the system refuses.
 void CloseFile(TFile& file);
 // Cuts an open file back to length 0 and closes it, keeping the recorded
-// code; used to leave an empty file rather than a torn one.
+// code; used to leave an empty file rather than a torn one. When the cut is
+// refused the file is removed instead: no file is safer than a torn one.
 void DiscardFile(TFile& file);
 // Raises EInOutError when the step before recorded a code, clearing it.
 void CheckInOut(TFile& file);

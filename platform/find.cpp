@@ -8,10 +8,19 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace drumo {
 
 namespace {
+
+const SearchCalls kPosixSearchCalls{
+    [](const char* folder) { return ::opendir(folder); },
+    [](DIR* dir) { return ::readdir(dir); },
+    [](DIR* dir) { return ::closedir(dir); },
+};
+
+const SearchCalls* gSearchCalls = &kPosixSearchCalls;
 
 char FoldCase(char c)
 {
@@ -41,7 +50,7 @@ int DeliverNext(TSearchRec& rec)
         return ioNoMoreFiles;
     for (;;) {
         errno = 0;
-        const dirent* entry = readdir(rec.handle);
+        const dirent* entry = gSearchCalls->readdir(rec.handle);
         if (entry == nullptr)
             return errno == 0 ? ioNoMoreFiles : ErrorCodeFromErrno(errno);
         const char* name = entry->d_name;
@@ -59,6 +68,16 @@ int DeliverNext(TSearchRec& rec)
 }
 
 }  // namespace
+
+const SearchCalls& PosixSearchCalls()
+{
+    return kPosixSearchCalls;
+}
+
+const SearchCalls* SetSearchCalls(const SearchCalls* calls)
+{
+    return std::exchange(gSearchCalls, calls != nullptr ? calls : &kPosixSearchCalls);
+}
 
 TSearchRec::~TSearchRec()
 {
@@ -101,7 +120,7 @@ int FindFirst(std::string_view pattern, int mask, TSearchRec& rec)
     }
     rec.pattern.assign(namePattern);
     rec.mask = mask;
-    rec.handle = opendir(folder.c_str());
+    rec.handle = gSearchCalls->opendir(folder.c_str());
     if (rec.handle == nullptr)
         return ErrorCodeFromErrno(errno);
     return DeliverNext(rec);
@@ -115,7 +134,7 @@ int FindNext(TSearchRec& rec)
 void FindClose(TSearchRec& rec)
 {
     if (rec.handle != nullptr) {
-        closedir(rec.handle);
+        gSearchCalls->closedir(rec.handle);
         rec.handle = nullptr;
     }
 }

@@ -18,6 +18,20 @@ inline constexpr int faDirectory = 0x10;
 inline constexpr int faArchive = 0x20;
 inline constexpr int faAnyFile = 0x3F;  // filters nothing out
 
+// The system calls the directory search makes. Tests replace them through
+// SetSearchCalls to provoke failures or to count them; the search is the same.
+struct SearchCalls {
+    DIR* (*opendir)(const char* folder);
+    dirent* (*readdir)(DIR* dir);
+    int (*closedir)(DIR* dir);
+};
+
+// The calls of the running system.
+const SearchCalls& PosixSearchCalls();
+// Makes `calls` the calls in use (nullptr: the system's) and returns the
+// ones in use before.
+const SearchCalls* SetSearchCalls(const SearchCalls* calls);
+
 struct TSearchRec {
     std::string Name;  // the delivered entry's name, the bytes readdir gave
     int Attr = 0;      // faDirectory and faHidden as they apply
@@ -39,7 +53,9 @@ struct TSearchRec {
 // Entries come in directory order; "." and ".." never. Hidden entries and
 // folders come only when the mask holds faHidden and faDirectory.
 // Returns 0 when an entry was delivered into rec, otherwise a non-zero code:
-// ioNoMoreFiles at the end, or the error code of a failed directory read.
+// ioNoMoreFiles when no (further) entry matches, or the error code of a
+// folder that could not be opened or read. Only ioNoMoreFiles is the normal
+// end of a search.
 int FindFirst(std::string_view pattern, int mask, TSearchRec& rec);
 int FindNext(TSearchRec& rec);
 void FindClose(TSearchRec& rec);

@@ -3,6 +3,8 @@
 #include "tests/support/temp_folder.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,8 +37,10 @@ std::string ReadText(const fs::path& file)
 }
 
 // Runs the command-line press with `args` in the folder `cwd`; its output
-// goes to files in `logs`.
-CliRun RunCli(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& logs)
+// goes to files in `logs`. A `fileSizeLimit` of 0 or more bytes is set as
+// the child's limit (as `ulimit -f` does), with SIGXFSZ in its default state.
+CliRun RunCli(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& logs,
+              long fileSizeLimit = -1)
 {
     const fs::path outFile = logs / "stdout";
     const fs::path errFile = logs / "stderr";
@@ -53,6 +57,13 @@ CliRun RunCli(const std::vector<std::string>& args, const fs::path& cwd, const f
         const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0)
             _exit(126);
+        if (fileSizeLimit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(fileSizeLimit),
+                               static_cast<rlim_t>(fileSizeLimit)};
+            signal(SIGXFSZ, SIG_DFL);
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(125);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -171,6 +182,24 @@ std::vector<CliCase> Cases()
 
 INSTANTIATE_TEST_SUITE_P(Runs, Cli, testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A file-size limit below the database's length refuses a write part-way;
+// the press reports it and leaves an empty file rather than being killed.
+TEST(CliFileSizeLimit, ReportsTheRefusedWriteAndLeavesAnEmptyFile)
+{
+    Folders folders;
+    CardWithSong(folders.card.path);
+    const fs::path database = test::DatabaseFileIn(folders.card.path);
+    test::WriteFile(database, std::string(100, 'o'));
+
+    const CliRun run = RunCli({}, folders.card.path, folders.logs.path, 1024);
+
+    EXPECT_EQ(run.exitCode, 1) << "-1: killed by a signal";
+    EXPECT_EQ(run.err, "drumo-itunesdb-cli: I/O error 223.\n");
+    EXPECT_THAT(run.out, IsEmpty());
+    ASSERT_TRUE(fs::is_regular_file(database));
+    EXPECT_EQ(fs::file_size(database), 0u);
+}
 
 TEST(CliVersion, PrintsTheProgramVersion)
 {

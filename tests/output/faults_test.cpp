@@ -11,10 +11,12 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,7 @@ void ExpectSongDatabase(const std::vector<std::uint8_t>& file)
 }
 
 // What is left in the database file after a failed press.
-enum class Left { OldFileUntouched, Empty, NewDatabase };
+enum class Left { OldFileUntouched, Empty, Gone, NewDatabase };
 
 struct FaultCase {
     const char* name;
@@ -84,6 +86,13 @@ const FaultCase kFaultCases[] = {
      "I/O error 112", "I/O error 112.", 3862, Left::Empty},
     {"WriteStoresNothing", {.failingWrite = 1001, .writeErrno = 0}, 101, "Disk full",
      "Disk full.", 1001, Left::Empty},
+    // When the file cannot be cut back it is removed: never a torn file, and
+    // the message stays the write's.
+    {"MediumFullAndCutRefused", {.failingWrite = 1001, .writeErrno = ENOSPC, .truncateErrno = EIO},
+     112, "I/O error 112", "I/O error 112.", 1001, Left::Gone},
+    {"WriteStoresNothingAndCutRefused",
+     {.failingWrite = 2, .writeErrno = 0, .truncateErrno = EPERM}, 101, "Disk full",
+     "Disk full.", 2, Left::Gone},
     // A refused close comes after every byte was written.
     {"CloseRefused", {.closeErrno = EIO}, 1, "I/O error 1", "I/O error 1.", 3862,
      Left::NewDatabase},
@@ -114,12 +123,16 @@ TEST_P(PressFault, ReportsItAndTheNextPressWorks)
     }
     EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
 
-    const std::vector<std::uint8_t> left = test::ReadFile(DatabasePath);
+    EXPECT_EQ(test::Calls().unlinks, c.left == Left::Gone ? 1 : 0);
+    ASSERT_EQ(std::filesystem::exists(DatabasePath), c.left != Left::Gone);
+    const std::vector<std::uint8_t> left =
+        c.left == Left::Gone ? std::vector<std::uint8_t>{} : test::ReadFile(DatabasePath);
     switch (c.left) {
     case Left::OldFileUntouched:
         EXPECT_EQ(std::string(left.begin(), left.end()), kOldDatabase);
         break;
     case Left::Empty:
+    case Left::Gone:
         EXPECT_TRUE(left.empty()) << left.size() << " bytes left";
         break;
     case Left::NewDatabase:
@@ -134,6 +147,111 @@ TEST_P(PressFault, ReportsItAndTheNextPressWorks)
 
 INSTANTIATE_TEST_SUITE_P(EveryFailedStep, PressFault, ::testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A card folder the scan cannot read is never taken for one without music:
+// the press fails before the database file is touched.
+struct SearchFaultCase {
+    const char* name;
+    test::SearchFaultPlan plan;
+    int code;
+    const char* shown;
+};
+
+void PrintTo(const SearchFaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const SearchFaultCase kSearchFaultCases[] = {
+    {"FolderUnreadable", {.opendirErrno = EACCES}, 5, "File access denied."},
+    {"NoDescriptorForTheFolder", {.opendirErrno = EMFILE}, 4, "Too many open files."},
+    {"FolderGone", {.opendirErrno = ENOENT}, 3, "Invalid filename."},
+    // The first read delivers song.mp3 or another entry; a later one fails.
+    {"ReadFailsPartWay", {.failingRead = 2, .readErrno = EIO}, 1117, "I/O error 1117."},
+    {"ReadFailsAtOnce", {.failingRead = 1, .readErrno = EIO}, 1117, "I/O error 1117."},
+};
+
+class SearchFault : public ::testing::TestWithParam<SearchFaultCase> {};
+
+TEST_P(SearchFault, LeavesTheOldDatabaseAndTheNextPressWorks)
+{
+    const SearchFaultCase& c = GetParam();
+    test::CardFolder card({"song.mp3", "other.txt", "more.txt"});
+    test::WriteFile(DatabasePath, kOldDatabase);
+    const int descriptorsBefore = test::OpenDescriptorCount();
+
+    {
+        test::SearchFaultGuard search(c.plan);
+        test::FaultGuard files;
+        try {
+            CreateDatabase();
+            ADD_FAILURE() << "the press succeeded";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.ErrorCode(), c.code);
+            EXPECT_EQ(MessageForDisplay(error.Message()), c.shown);
+        }
+        EXPECT_EQ(test::Calls().opens, 0) << "the database file was touched";
+        EXPECT_EQ(test::SearchCallsMade().closedirs,
+                  c.plan.opendirErrno != 0 ? 0 : test::SearchCallsMade().opendirs);
+    }
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
+    const std::vector<std::uint8_t> left = test::ReadFile(DatabasePath);
+    EXPECT_EQ(std::string(left.begin(), left.end()), kOldDatabase);
+
+    ASSERT_NO_THROW(CreateDatabase());
+    ExpectSongDatabase(test::ReadFile(DatabasePath));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFailedSearch, SearchFault, ::testing::ValuesIn(kSearchFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same without the seam: a folder whose read permission is withdrawn,
+// searched by a process without the privilege to read it anyway (as root the
+// check drops to an unprivileged user in a child).
+TEST(SearchFaultReal, FolderWithoutReadPermission)
+{
+    test::TempFolder temp;
+    const std::filesystem::path card = temp.path / "card";
+    std::filesystem::create_directory(card);
+    test::MakeDatabaseFolders(card);
+    test::WriteFile(card / "song.mp3");
+    const std::filesystem::path database = test::DatabaseFileIn(card);
+    test::WriteFile(database, kOldDatabase);
+    // Everything but the card folder's listing is open to the searching user,
+    // so that only the scan can be what stops the press.
+    namespace fs = std::filesystem;
+    fs::permissions(temp.path, fs::perms::all);
+    fs::permissions(card / "iTunes", fs::perms::all);
+    fs::permissions(card / "iTunes/iTunes_Control", fs::perms::all);
+    fs::permissions(card / "iTunes/iTunes_Control/iTunes", fs::perms::all);
+    fs::permissions(database, fs::perms::all);
+    fs::permissions(card, fs::perms::owner_write | fs::perms::owner_exec |
+                              fs::perms::group_exec | fs::perms::others_exec);
+
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(100);
+        if (chdir(card.c_str()) != 0)
+            _exit(101);
+        try {
+            CreateDatabase();
+        } catch (const EInOutError& error) {
+            _exit(error.ErrorCode() == 5 &&
+                  MessageForDisplay(error.Message()) == "File access denied." ? 0 : 102);
+        }
+        _exit(103);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    fs::permissions(card, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "100/101: could not become the user; 102: wrong error; 103: the press succeeded";
+    const std::vector<std::uint8_t> left = test::ReadFile(database);
+    EXPECT_EQ(std::string(left.begin(), left.end()), kOldDatabase);
+}
 
 // The same failure without the seam: the process may open no more files.
 TEST(PressFaultReal, DescriptorLimitReached)

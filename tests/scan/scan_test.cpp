@@ -2,6 +2,7 @@
 // readdir listing (never sorted) cut down to the names each pass must take:
 // the MPEG names first, then the AAC names, 25 at most.
 #include "scan/scan.h"
+#include "tests/support/fault_calls.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,7 @@ TEST_P(Scan, TakesMpegNamesThenAacNamesInDirectoryOrder)
         slot = "left over.mp3";  // a table that was used before
     table.count = 25;
 
+    const test::SearchFaultGuard search;  // counts the searches, fails none
     const int count = ScanMusicFiles(table);
 
     EXPECT_EQ(count, c.count);
@@ -168,6 +170,11 @@ TEST_P(Scan, TakesMpegNamesThenAacNamesInDirectoryOrder)
     }
     EXPECT_EQ(fs::current_path(), temp.path) << "the scan changed the current folder";
     EXPECT_EQ(test::OpenDescriptorCount(), descriptors) << "a search was left open";
+    // A table filled by MPEG names starts no AAC search: the folder is read once.
+    const bool fullOfMpeg =
+        c.count == MaxMusicFiles && c.mpeg.count(FileName(table, MaxMusicFiles)) != 0;
+    EXPECT_EQ(test::SearchCallsMade().opendirs, fullOfMpeg ? 1 : 2);
+    EXPECT_EQ(test::SearchCallsMade().closedirs, test::SearchCallsMade().opendirs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, Scan, testing::ValuesIn(Cases()),

@@ -58,10 +58,52 @@ int RecordedClose(int fd)
 int RecordedTruncate(int fd, off_t length)
 {
     ++gLog.truncates;
+    if (gPlan.truncateErrno != 0) {
+        errno = gPlan.truncateErrno;
+        return -1;
+    }
     return PosixFileCalls().ftruncate(fd, length);
 }
 
-const FileCalls kRecordedCalls{RecordedOpen, RecordedWrite, RecordedClose, RecordedTruncate};
+int RecordedUnlink(const char* path)
+{
+    ++gLog.unlinks;
+    return PosixFileCalls().unlink(path);
+}
+
+const FileCalls kRecordedCalls{RecordedOpen, RecordedWrite, RecordedClose, RecordedTruncate,
+                               RecordedUnlink};
+
+SearchFaultPlan gSearchPlan;
+SearchLog gSearchLog;
+
+DIR* RecordedOpendir(const char* folder)
+{
+    ++gSearchLog.opendirs;
+    if (gSearchPlan.opendirErrno != 0) {
+        errno = gSearchPlan.opendirErrno;
+        return nullptr;
+    }
+    return PosixSearchCalls().opendir(folder);
+}
+
+dirent* RecordedReaddir(DIR* dir)
+{
+    ++gSearchLog.readdirs;
+    if (gSearchPlan.failingRead != 0 && gSearchLog.readdirs >= gSearchPlan.failingRead) {
+        errno = gSearchPlan.readErrno;
+        return nullptr;
+    }
+    return PosixSearchCalls().readdir(dir);
+}
+
+int RecordedClosedir(DIR* dir)
+{
+    ++gSearchLog.closedirs;
+    return PosixSearchCalls().closedir(dir);
+}
+
+const SearchCalls kRecordedSearchCalls{RecordedOpendir, RecordedReaddir, RecordedClosedir};
 
 }  // namespace
 
@@ -80,6 +122,23 @@ FaultGuard::~FaultGuard()
 const CallLog& Calls()
 {
     return gLog;
+}
+
+SearchFaultGuard::SearchFaultGuard(const SearchFaultPlan& plan)
+{
+    gSearchPlan = plan;
+    gSearchLog = SearchLog{};
+    previous_ = SetSearchCalls(&kRecordedSearchCalls);
+}
+
+SearchFaultGuard::~SearchFaultGuard()
+{
+    SetSearchCalls(previous_);
+}
+
+const SearchLog& SearchCallsMade()
+{
+    return gSearchLog;
 }
 
 }  // namespace drumo::test
