@@ -132,7 +132,7 @@ std::pair<double, double> NamePlaces(const std::filesystem::path& card)
 off_t DatabaseLength(const std::filesystem::path& card)
 {
     struct stat st {};
-    if (stat((card / drumo::DatabasePath).c_str(), &st) != 0)
+    if (stat((card / "iTunes" / "iTunes_Control" / "iTunes" / "iTunesdb").c_str(), &st) != 0)
         Fail("no database file after a press");
     return st.st_size;
 }

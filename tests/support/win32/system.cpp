@@ -2,9 +2,11 @@
 #include "tests/support/temp_folder.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 namespace drumo::test {
 
@@ -55,10 +57,39 @@ std::vector<std::string> DirectoryOrder(const fs::path& folder)
 
 int OpenDescriptorCount()
 {
-    DWORD count = 0;
-    if (!GetProcessHandleCount(GetCurrentProcess(), &count))
-        Fail("GetProcessHandleCount");
-    return static_cast<int>(count);
+    // The system's table of handles, with this process's entries counted
+    // (GetProcessHandleCount would do, but Wine answers it with 0).
+    struct HandleEntry {
+        ULONG ownerProcess;
+        BYTE objectType;
+        BYTE flags;
+        USHORT value;
+        PVOID object;
+        ACCESS_MASK access;
+    };
+    struct HandleTable {
+        ULONG count;
+        HandleEntry entries[1];
+    };
+    constexpr auto kSystemHandleInformation = static_cast<SYSTEM_INFORMATION_CLASS>(16);
+    constexpr NTSTATUS kInfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004L);
+    std::vector<unsigned char> buffer(1 << 16);
+    NTSTATUS status;
+    while ((status = NtQuerySystemInformation(kSystemHandleInformation, buffer.data(),
+                                              static_cast<ULONG>(buffer.size()), nullptr)) ==
+           kInfoLengthMismatch)
+        buffer.resize(buffer.size() * 2);
+    if (status != 0)
+        throw std::system_error(static_cast<int>(status), std::system_category(),
+                                "NtQuerySystemInformation");
+    const auto* table = reinterpret_cast<const HandleTable*>(buffer.data());
+    const DWORD self = GetCurrentProcessId();
+    int count = 0;
+    for (ULONG i = 0; i < table->count; ++i) {
+        if (table->entries[i].ownerProcess == self)
+            ++count;
+    }
+    return count;
 }
 
 }  // namespace drumo::test
