@@ -2,6 +2,7 @@
 # that copying the .exe alone is enough.
 #
 #   cmake -DOBJDUMP=<objdump for the target> -DPROGRAMS="a.exe;b.exe" -P check_imports.cmake
+cmake_minimum_required(VERSION 3.25)
 
 set(system_dlls
     kernel32.dll user32.dll gdi32.dll msvcrt.dll advapi32.dll shell32.dll comctl32.dll

@@ -300,7 +300,7 @@ TEST(CliVersion, PrintsTheProgramVersion)
     Folders folders;
     const CliRun run = RunCli({"--version"}, folders.elsewhere.path, folders.logs.path);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_THAT(run.out, testing::MatchesRegex("(drumo-itunesdb-cli )?1\\.1\\.0\n"));
+    EXPECT_THAT(run.out, testing::AnyOf("drumo-itunesdb-cli 1.1.0\n", "1.1.0\n"));
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Found = std::vector<std::pair<std::string, int>>;  // name and Attr, sorted
+// Name and Attr of each entry found, sorted; the archive bit, which file
+// systems set as they please, left out.
+using Found = std::vector<std::pair<std::string, int>>;
 
 Found Search(const char* pattern, int mask)
 {
@@ -28,7 +30,7 @@ Found Search(const char* pattern, int mask)
     TSearchRec rec;
     int status = FindFirst(pattern, mask, rec);
     for (; status == 0; status = FindNext(rec))
-        found.emplace_back(rec.Name, rec.Attr);
+        found.emplace_back(rec.Name, rec.Attr & ~faArchive);
     FindClose(rec);
     EXPECT_EQ(status, ioNoMoreFiles);
     std::sort(found.begin(), found.end());
@@ -74,7 +76,7 @@ TEST_F(Attributes, MaskOfEveryAttributeFiltersNothing)
 {
     EXPECT_EQ(Search("*.mp3", faAnyFile), (Found{{"folder.mp3", faDirectory},
                                                  {"hidden.mp3", faHidden},
-                                                 {"plain.mp3", faArchive},
+                                                 {"plain.mp3", 0},
                                                  {"readonly.mp3", faReadOnly},
                                                  {"system.mp3", faSysFile}}));
 }
@@ -106,7 +108,7 @@ TEST(SystemMatching, IgnoresLetterCase)
     test::CurrentFolder inside(temp.path);
 
     EXPECT_EQ(Search("*.mp3", faAnyFile),
-              (Found{{"Mixed.Mp3", faArchive}, {"TRACK.MP3", faArchive}, {"low.mp3", faArchive}}));
+              (Found{{"Mixed.Mp3", 0}, {"TRACK.MP3", 0}, {"low.mp3", 0}}));
 }
 
 // A long name whose short 8.3 name matches is delivered, with its long name.
@@ -123,7 +125,7 @@ TEST(SystemMatching, ShortNamesMatchAndTheLongNameIsDelivered)
                        4, ".mp3", 4) != CSTR_EQUAL)
         GTEST_SKIP() << "the file system gave x.mp3x no short name ending in .MP3";
 
-    EXPECT_EQ(Search("*.mp3", faAnyFile), (Found{{"x.mp3x", faArchive}}));
+    EXPECT_EQ(Search("*.mp3", faAnyFile), (Found{{"x.mp3x", 0}}));
 }
 
 }  // namespace

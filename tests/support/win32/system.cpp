@@ -5,6 +5,7 @@
 #include <winternl.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -57,6 +58,18 @@ std::vector<std::string> DirectoryOrder(const fs::path& folder)
 
 int OpenDescriptorCount()
 {
+    // The first exception a program throws makes the run-time create handles
+    // that it keeps for good; throw one before the first count, so that a
+    // count taken before a failed press compares with one taken after.
+    static const bool runTimeReady = [] {
+        try {
+            throw std::runtime_error("setting up the exception handling");
+        } catch (const std::runtime_error&) {
+        }
+        return true;
+    }();
+    (void)runTimeReady;
+
     // The system's table of handles, with this process's entries counted
     // (GetProcessHandleCount would do, but Wine answers it with 0).
     struct HandleEntry {
