@@ -31,10 +31,10 @@ export WINEPREFIX="$root/build-win64/wine"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
-wine64=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver64
+wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 mkdir -p "$WINEPREFIX"
-"$wineserver" -p
+"$wineserver" -p 2>/dev/null || true  # one may run already for this prefix
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 "$wine64" wineboot --init >/dev/null 2>&1
 
@@ -48,7 +48,7 @@ pack() {  # pack BUILD_DIR SUFFIX
     local build=$1 stage="$1/zip" version
     version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
     rm -rf "$stage"
-    cmake --install "$build" --prefix "$stage" >/dev/null
+    cmake --install "$build" --prefix "$stage" --strip >/dev/null
     local zip="$out/drumo-itunesdb-$version-$2.zip"
     rm -f "$zip"
     (cd "$stage" && zip -q -X -r "$zip" .)
