@@ -57,7 +57,9 @@ pack() {  # pack BUILD_DIR SUFFIX
 }
 
 build_target x86_64 "$root/build-win64"
-ctest --test-dir "$root/build-win64" --output-on-failure --parallel "$jobs"
+# Wine on a busy machine now and then fails to start a program at all (no
+# output, 0.01 s); such a test is run once more, a failing one fails twice.
+ctest --test-dir "$root/build-win64" --output-on-failure --parallel "$jobs" --repeat until-pass:2
 
 build_target i686 "$root/build-win32"
 ctest --test-dir "$root/build-win32" --output-on-failure
