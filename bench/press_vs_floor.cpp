@@ -1,13 +1,15 @@
 // A whole press against its floor: the same system calls made by a minimal
-// C program (floor_press.c), in card folders of 25 names of 250 bytes (.mp3)
+// C program (posix/floor_press.c; win32/floor_press.c on Windows, where the
+// program runs under wine64), in card folders of 25 names of 250 bytes (.mp3)
 // among 0, 2,000, 20,000 and 200,000 other files, the names once early and
 // once late in the folder's directory order.
 //
 //   press_vs_floor [--rounds N] [--in PARENT] [--sizes A,B,...]
 //
-// Directory order is the file system's (hash order on ext4), so the names
-// are placed by creating ten times as many candidates among the other files
-// and keeping the 25 that readdir delivers first ("early") or last ("late").
+// Directory order is the file system's (hash order on ext4, name order under
+// Wine), so the names are placed by creating ten times as many candidates
+// among the other files and keeping the 25 that the folder lists first
+// ("early") or last ("late").
 //
 // Two comparisons, each over N rounds that alternate which of the two runs
 // first, so that drift on a shared machine falls on both alike:
@@ -25,11 +27,15 @@
 
 #include "floor_press.h"
 
-#include <fcntl.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -37,20 +43,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 constexpr int kMusicFiles = 25;
 constexpr std::size_t kMusicNameLength = 250;
 constexpr int kCandidatesPerName = 10;
+#ifdef _WIN32
+constexpr double kTarget = 1.25;  // under wine64, where every call is dearer
+#else
 constexpr double kTarget = 1.10;
+#endif
 
 enum class Placement { Early, Late };
 
@@ -62,9 +72,25 @@ enum class Placement { Early, Late };
 
 void Touch(const std::filesystem::path& path)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 || close(fd) != 0)
-        Fail("cannot create " + path.string() + ": " + std::strerror(errno));
+    std::ofstream file(path, std::ios::binary);
+    if (!file || !file.flush())
+        Fail("cannot create " + path.string());
+}
+
+// A new folder below `parent`.
+std::filesystem::path MakeFolder(const std::filesystem::path& parent)
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path folder =
+            parent / ("drumo-bench-" + std::to_string(random() % 1000000));
+        std::error_code failed;
+        if (std::filesystem::create_directory(folder, failed))
+            return folder;
+        if (failed)
+            Fail("cannot create a folder in " + parent.string() + ": " + failed.message());
+    }
+    Fail("no free folder name in " + parent.string());
 }
 
 // The card folder: the database's three folders, `others` other files and
@@ -72,19 +98,19 @@ void Touch(const std::filesystem::path& path)
 std::filesystem::path PrepareCard(const std::filesystem::path& parent, int others,
                                   Placement placement)
 {
-    std::string pattern = (parent / "drumo-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        Fail("cannot create a folder in " + parent.string() + ": " + std::strerror(errno));
-    const std::filesystem::path card = pattern;
+    const std::filesystem::path card = MakeFolder(parent);
     std::filesystem::create_directories(card / "iTunes" / "iTunes_Control" / "iTunes");
 
     static const char* const kOtherEndings[] = {".jpg", ".3gp", ".txt", ".mp4", ".amr"};
     const int candidates = kMusicFiles * kCandidatesPerName;
     const int spacing = std::max(1, others / candidates);
     int made = 0;
-    const auto makeCandidate = [&] {
-        char prefix[16];
-        std::snprintf(prefix, sizeof prefix, "%03d - ", ++made);
+    // A candidate is named after the other file it is made beside, so that it
+    // also sits among the others where directory order is name order (as
+    // Windows and Wine list a folder).
+    const auto makeCandidate = [&](int beside) {
+        char prefix[32];
+        std::snprintf(prefix, sizeof prefix, "DSC-%06d %03d - ", beside, ++made);
         std::string name = prefix;
         name.resize(kMusicNameLength - 4, 'a');
         Touch(card / (name + ".mp3"));
@@ -94,10 +120,10 @@ std::filesystem::path PrepareCard(const std::filesystem::path& parent, int other
         std::snprintf(other, sizeof other, "DSC-%06d%s", i, kOtherEndings[i % 5]);
         Touch(card / other);
         if (i % spacing == spacing / 2 && made < candidates)
-            makeCandidate();
+            makeCandidate(i);
     }
     while (made < candidates)
-        makeCandidate();
+        makeCandidate(others);
 
     // Keep the candidates that come first (or last) in directory order.
     std::vector<std::string> order;
@@ -129,12 +155,14 @@ std::pair<double, double> NamePlaces(const std::filesystem::path& card)
     return {100.0 * at.front() / index, 100.0 * (at.back() + 1) / index};
 }
 
-off_t DatabaseLength(const std::filesystem::path& card)
+long long DatabaseLength(const std::filesystem::path& card)
 {
-    struct stat st {};
-    if (stat((card / drumo::DatabasePath).c_str(), &st) != 0)
+    std::error_code failed;
+    const auto length = std::filesystem::file_size(
+        card / "iTunes" / "iTunes_Control" / "iTunes" / "iTunesdb", failed);
+    if (failed)
         Fail("no database file after a press");
-    return st.st_size;
+    return static_cast<long long>(length);
 }
 
 double Seconds(const std::function<void()>& run)
@@ -144,6 +172,39 @@ double Seconds(const std::function<void()>& run)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+#ifdef _WIN32
+// A program built beside this one, found from this program's own place
+// (the build machine's paths mean nothing to Wine).
+std::string Beside(const char* relative)
+{
+    char self[MAX_PATH];
+    std::string path(self, GetModuleFileNameA(nullptr, self, sizeof self));
+    return path.erase(path.find_last_of('\\') + 1) + relative;
+}
+
+void Spawn(const std::vector<std::string>& argv)
+{
+    std::string commandLine;
+    for (const std::string& arg : argv)
+        commandLine += (commandLine.empty() ? "\"" : " \"") + arg + '"';
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(argv[0].c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process))
+        Fail("cannot start " + argv[0] + " (error " + std::to_string(GetLastError()) + ")");
+    DWORD exitCode = 1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    if (exitCode != 0)
+        Fail(argv[0] + " failed");
+}
+
+const std::string kCliPath = Beside(DRUMO_CLI_PATH);
+const std::string kFloorPressPath = Beside(FLOOR_PRESS_PATH);
+#else
 void Spawn(const std::vector<std::string>& argv)
 {
     std::vector<char*> args;
@@ -157,6 +218,10 @@ void Spawn(const std::vector<std::string>& argv)
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         Fail(argv[0] + " failed");
 }
+
+const std::string kCliPath = DRUMO_CLI_PATH;
+const std::string kFloorPressPath = FLOOR_PRESS_PATH;
+#endif
 
 struct Figures {
     std::vector<double> press;
@@ -196,7 +261,7 @@ Figures Compare(int rounds, const std::function<void()>& press,
     return figures;
 }
 
-bool Report(const char* title, const Figures& f, off_t bytes)
+bool Report(const char* title, const Figures& f, long long bytes)
 {
     const double press = Median(f.press), floor = Median(f.floor);
     const double ratio = press / floor;
@@ -230,7 +295,7 @@ bool Measure(const std::filesystem::path& parent, int others, Placement placemen
     } catch (const drumo::Exception& error) {
         Fail("press failed: " + error.Message());
     }
-    const off_t bytes = DatabaseLength(card);
+    const long long bytes = DatabaseLength(card);
     if (floorBytes != bytes)
         Fail("the floor writes " + std::to_string(floorBytes) + " bytes, the press " +
              std::to_string(bytes));
@@ -248,8 +313,8 @@ bool Measure(const std::filesystem::path& parent, int others, Placement placemen
     bool met = Report("In process (CreateDatabase vs floor_press())", inProcess, bytes);
 
     const Figures programs = Compare(
-        rounds, [&] { Spawn({DRUMO_CLI_PATH, "-C", card.string()}); },
-        [&] { Spawn({FLOOR_PRESS_PATH, card.string()}); });
+        rounds, [&] { Spawn({kCliPath, "-C", card.string()}); },
+        [&] { Spawn({kFloorPressPath, card.string()}); });
     if (DatabaseLength(card) != bytes)
         Fail("the database changed length");
     met = Report("As programs (drumo-itunesdb-cli -C DIR vs floor_press DIR)", programs, bytes) &&
@@ -289,7 +354,7 @@ int main(int argc, char* argv[])
         Usage();
 
     std::printf("Card folders in %s; 25 names of %zu bytes (.mp3); %d rounds each\n",
-                parent.c_str(), kMusicNameLength, rounds);
+                parent.string().c_str(), kMusicNameLength, rounds);
     bool met = true;
     for (const int others : sizes) {
         for (const Placement placement : {Placement::Early, Placement::Late})

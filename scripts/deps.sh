@@ -1,5 +1,5 @@
 # Installs the Debian packages the build and the tests need, when missing.
-# Sourced by run.sh and test.sh.
+# Sourced by run.sh, test.sh and the scripts.
 
 drumo_packages=(
     cmake g++ make pkg-config dpkg-dev file
@@ -13,9 +13,25 @@ drumo_packages=(
 # Only for the benchmarks (bench/run.sh), never for the build or the tests.
 drumo_bench_packages=(libbenchmark-dev)
 
+# Only for the Windows programs (scripts/windows.sh): the MinGW-w64 compilers
+# (the -posix ones, whose thread support GoogleTest needs), GoogleTest's
+# sources, Wine to run the tests, Xvfb for the window's, and zip.
+drumo_windows_packages=(
+    cmake make
+    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+    binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+    googletest wine64 xvfb zip
+)
+
+# Installs the Linux build's packages and the ones given.
 drumo_install_missing() {
+    drumo_install_packages "${drumo_packages[@]}" "$@"
+}
+
+# Installs the packages given, when missing.
+drumo_install_packages() {
     local missing=() pkg
-    for pkg in "${drumo_packages[@]}" "$@"; do
+    for pkg in "$@"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
             missing+=("$pkg")
     done

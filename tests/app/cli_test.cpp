@@ -2,11 +2,15 @@
 // folders: its exit status, what it prints, and the database it leaves.
 #include "tests/support/temp_folder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -36,6 +40,90 @@ std::string ReadText(const fs::path& file)
     return std::string(bytes.begin(), bytes.end());
 }
 
+#ifdef _WIN32
+// One argument as the program's run-time library splits its command line:
+// quoted, with a backslash before each quote and doubled before the end.
+std::string Quoted(const std::string& arg)
+{
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : arg) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, '\\');
+    return quoted + '"';
+}
+
+// Runs the command-line press with `args` in the folder `cwd`; its output
+// goes to files in `logs`, read back with the console's line ends (CR LF)
+// as "\n".
+CliRun RunCli(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& logs)
+{
+    // The program lies at the same place relative to this test program.
+    char self[MAX_PATH];
+    const DWORD selfLength = GetModuleFileNameA(nullptr, self, sizeof self);
+    std::string program = std::string(self, selfLength);
+    program.erase(program.find_last_of('\\') + 1);
+    program += DRUMO_CLI_RELATIVE_PATH;
+    std::string commandLine = Quoted(program);
+    for (const std::string& arg : args)
+        commandLine += ' ' + Quoted(arg);
+
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const auto createLog = [&](const fs::path& file) {
+        return CreateFileA(file.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    const HANDLE in = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  &inherited, OPEN_EXISTING, 0, nullptr);
+    const HANDLE out = createLog(logs / "stdout");
+    const HANDLE err = createLog(logs / "stderr");
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const std::string folder = cwd.string();
+    const bool started = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE &&
+                         err != INVALID_HANDLE_VALUE &&
+                         CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr,
+                                        TRUE, 0, nullptr, folder.c_str(), &startup, &process);
+    for (const HANDLE handle : {in, out, err}) {
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    }
+    CliRun run;
+    if (!started) {
+        ADD_FAILURE() << "cannot start " << program << " (error " << GetLastError() << ")";
+        return run;
+    }
+    DWORD exitCode = 0;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    const auto text = [](const fs::path& file) {
+        std::string read = ReadText(file), lines;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            if (!(read[i] == '\r' && i + 1 < read.size() && read[i + 1] == '\n'))
+                lines += read[i];
+        }
+        return lines;
+    };
+    run.exitCode = static_cast<int>(exitCode);
+    run.out = text(logs / "stdout");
+    run.err = text(logs / "stderr");
+    return run;
+}
+#else
 // Runs the command-line press with `args` in the folder `cwd`; its output
 // goes to files in `logs`. A `fileSizeLimit` of 0 or more bytes is set as
 // the child's limit (as `ulimit -f` does), with SIGXFSZ in its default state.
@@ -76,6 +164,7 @@ CliRun RunCli(const std::vector<std::string>& args, const fs::path& cwd, const f
     run.err = ReadText(errFile);
     return run;
 }
+#endif
 
 // The folders of one run: the card, another folder to start in, and a
 // folder for the output. The card and the other folder both hold the
@@ -149,10 +238,6 @@ std::vector<CliCase> Cases()
         CardWithSong(card);
         fs::create_directory(test::DatabaseFileIn(card));
     };
-    const auto databaseIsAFullDevice = [](const fs::path& card) {
-        CardWithSong(card);
-        fs::create_symlink("/dev/full", test::DatabaseFileIn(card));
-    };
     const auto noMusic = [](const fs::path& card) { test::MakeDatabaseFolders(card); };
     return {
         {"SuccessIsSilent", CardWithSong, {}, true, 0, IsEmpty(), IsEmpty(), 3862},
@@ -161,8 +246,14 @@ std::vector<CliCase> Cases()
          "drumo-itunesdb-cli: Invalid filename.\n", -1},
         {"DatabaseIsAFolder", databaseIsAFolder, {}, true, 1, IsEmpty(),
          "drumo-itunesdb-cli: File access denied.\n", -1},
-        {"DatabaseOnAFullDevice", databaseIsAFullDevice, {}, true, 1, IsEmpty(),
-         "drumo-itunesdb-cli: I/O error 112.\n", -1},
+#ifndef _WIN32  // Linux only: a device behind a link
+        {"DatabaseOnAFullDevice",
+         [](const fs::path& card) {
+             CardWithSong(card);
+             fs::create_symlink("/dev/full", test::DatabaseFileIn(card));
+         },
+         {}, true, 1, IsEmpty(), "drumo-itunesdb-cli: I/O error 112.\n", -1},
+#endif
         {"PressInAnotherFolder", CardWithSong, {"-C", "CARD"}, false, 0, IsEmpty(), IsEmpty(),
          3862},
         {"PressInAnotherFolderJoined", CardWithSong, {"-CCARD"}, false, 0, IsEmpty(), IsEmpty(),
@@ -183,6 +274,7 @@ std::vector<CliCase> Cases()
 INSTANTIATE_TEST_SUITE_P(Runs, Cli, testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.label); });
 
+#ifndef _WIN32  // Linux only: the process's file-size limit
 // A file-size limit below the database's length refuses a write part-way;
 // the press reports it and leaves an empty file rather than being killed.
 TEST(CliFileSizeLimit, ReportsTheRefusedWriteAndLeavesAnEmptyFile)
@@ -201,12 +293,14 @@ TEST(CliFileSizeLimit, ReportsTheRefusedWriteAndLeavesAnEmptyFile)
     EXPECT_EQ(fs::file_size(database), 0u);
 }
 
+#endif
+
 TEST(CliVersion, PrintsTheProgramVersion)
 {
     Folders folders;
     const CliRun run = RunCli({"--version"}, folders.elsewhere.path, folders.logs.path);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_THAT(run.out, testing::MatchesRegex("(drumo-itunesdb-cli )?1\\.1\\.0\n"));
+    EXPECT_THAT(run.out, testing::AnyOf("drumo-itunesdb-cli 1.1.0\n", "1.1.0\n"));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
+// Record files over open, write and close: one write per record, the
+// errno of a refused call reported with the Windows code of its meaning.
 #include "platform/files.h"
 
 #include "platform/errors.h"
+#include "platform/posix/calls.h"
+#include "platform/posix/errno_codes.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -23,6 +27,11 @@ const FileCalls kPosixCalls{
 };
 
 const FileCalls* gCalls = &kPosixCalls;
+
+int DescriptorOf(const TFile& file)
+{
+    return static_cast<int>(file.handle);
+}
 
 // By default SIGXFSZ ends the process in the middle of the file; ignored,
 // the refused write fails with EFBIG and is reported like any other.
@@ -47,27 +56,36 @@ const FileCalls* SetFileCalls(const FileCalls* calls)
 
 TFile::~TFile()
 {
-    if (handle >= 0)
-        gCalls->close(handle);
+    if (handle != kNoFile)
+        calls->close(DescriptorOf(*this));
 }
 
 void AssignFile(TFile& file, std::string path)
 {
+    if (file.handle != kNoFile)
+        file.calls->close(DescriptorOf(file));
+    for (char& c : path) {
+        if (c == '\\')
+            c = '/';
+    }
     file.path = std::move(path);
-    file.handle = -1;
+    file.calls = gCalls;
+    file.handle = kNoFile;
     file.recordSize = 0;
     file.ioResult = 0;
 }
 
 void Rewrite(TFile& file, std::size_t recordSize)
 {
-    if (file.handle >= 0)
+    if (file.handle != kNoFile)
         CloseFile(file);
+    if (file.calls == nullptr)
+        file.calls = gCalls;  // a file variable that was never bound
     file.recordSize = recordSize;
     IgnoreFileSizeSignal();
     int fd;
     do {
-        fd = gCalls->open(file.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd = file.calls->open(file.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         file.ioResult = ErrorCodeFromErrno(errno);
@@ -78,13 +96,13 @@ void Rewrite(TFile& file, std::size_t recordSize)
 
 void BlockWrite(TFile& file, const void* record)
 {
-    if (file.handle < 0) {
+    if (file.handle == kNoFile) {
         file.ioResult = ErrorCodeFromErrno(EBADF);
         return;
     }
     ssize_t written;
     do {
-        written = gCalls->write(file.handle, record, file.recordSize);
+        written = file.calls->write(DescriptorOf(file), record, file.recordSize);
     } while (written < 0 && errno == EINTR);
     if (written < 0)
         file.ioResult = ErrorCodeFromErrno(errno);
@@ -94,28 +112,28 @@ void BlockWrite(TFile& file, const void* record)
 
 void CloseFile(TFile& file)
 {
-    if (file.handle < 0) {
+    if (file.handle == kNoFile) {
         file.ioResult = ErrorCodeFromErrno(EBADF);
         return;
     }
     // The descriptor is released even when close reports an error.
-    const int fd = std::exchange(file.handle, -1);
-    if (gCalls->close(fd) != 0)
+    const int fd = static_cast<int>(std::exchange(file.handle, kNoFile));
+    if (file.calls->close(fd) != 0)
         file.ioResult = ioCloseRefused;
 }
 
 void DiscardFile(TFile& file)
 {
-    if (file.handle < 0)
+    if (file.handle == kNoFile)
         return;
-    const int fd = std::exchange(file.handle, -1);
+    const int fd = static_cast<int>(std::exchange(file.handle, kNoFile));
     // Only a regular file can be torn; a device or a pipe is left alone.
     struct stat st {};
     const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    const bool cut = gCalls->ftruncate(fd, 0) == 0;
-    gCalls->close(fd);
+    const bool cut = file.calls->ftruncate(fd, 0) == 0;
+    file.calls->close(fd);
     if (regular && !cut)
-        gCalls->unlink(file.path.c_str());
+        file.calls->unlink(file.path.c_str());
 }
 
 void CheckInOut(TFile& file)

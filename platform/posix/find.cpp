@@ -1,6 +1,10 @@
+// The directory search over opendir, readdir and closedir, with our own
+// matching of the name pattern.
 #include "platform/find.h"
 
 #include "platform/errors.h"
+#include "platform/posix/calls.h"
+#include "platform/posix/errno_codes.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -43,6 +47,11 @@ int AttributesOf(DIR* dir, const dirent& entry)
     return attr;
 }
 
+DIR* DirOf(const TSearchRec& rec)
+{
+    return static_cast<DIR*>(rec.handle);
+}
+
 // Reads entries until one passes the pattern and the mask.
 int DeliverNext(TSearchRec& rec)
 {
@@ -50,7 +59,7 @@ int DeliverNext(TSearchRec& rec)
         return ioNoMoreFiles;
     for (;;) {
         errno = 0;
-        const dirent* entry = gSearchCalls->readdir(rec.handle);
+        const dirent* entry = rec.calls->readdir(DirOf(rec));
         if (entry == nullptr)
             return errno == 0 ? ioNoMoreFiles : ErrorCodeFromErrno(errno);
         const char* name = entry->d_name;
@@ -58,7 +67,7 @@ int DeliverNext(TSearchRec& rec)
             continue;
         if (!MatchesPattern(name, rec.pattern))
             continue;
-        const int attr = AttributesOf(rec.handle, *entry);
+        const int attr = AttributesOf(DirOf(rec), *entry);
         if ((attr & ~rec.mask & (faHidden | faDirectory)) != 0)
             continue;
         rec.Name = name;
@@ -118,9 +127,10 @@ int FindFirst(std::string_view pattern, int mask, TSearchRec& rec)
         folder.assign(pattern.substr(0, slash == 0 ? 1 : slash));
         namePattern = pattern.substr(slash + 1);
     }
+    rec.calls = gSearchCalls;
     rec.pattern.assign(namePattern);
     rec.mask = mask;
-    rec.handle = gSearchCalls->opendir(folder.c_str());
+    rec.handle = rec.calls->opendir(folder.c_str());
     if (rec.handle == nullptr)
         return ErrorCodeFromErrno(errno);
     return DeliverNext(rec);
@@ -133,10 +143,8 @@ int FindNext(TSearchRec& rec)
 
 void FindClose(TSearchRec& rec)
 {
-    if (rec.handle != nullptr) {
-        gSearchCalls->closedir(rec.handle);
-        rec.handle = nullptr;
-    }
+    if (rec.handle != nullptr)
+        rec.calls->closedir(static_cast<DIR*>(std::exchange(rec.handle, nullptr)));
 }
 
 }  // namespace drumo

@@ -7,7 +7,7 @@
  * length of the database the press writes for the same names. */
 #define _POSIX_C_SOURCE 200809L
 
-#include "floor_press.h"
+#include "../floor_press.h"
 
 #include <dirent.h>
 #include <fcntl.h>
