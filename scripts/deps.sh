@@ -7,6 +7,7 @@ drumo_packages=(
     googletest libgtest-dev libgmock-dev
     libgpod-dev
     desktop-file-utils appstream
+    xvfb openbox x11-utils xdotool weston qt6-wayland
 )
 
 # Only for the benchmarks (bench/run.sh), never for the build or the tests.

@@ -19,6 +19,7 @@
 #include <QVariant>
 #include <QWindow>
 
+#include <string_view>
 #include <utility>
 
 namespace drumo {
@@ -29,6 +30,21 @@ namespace {
 TApplication* liveApplication = nullptr;
 
 constexpr char kUnknownError[] = "An unknown error occurred";
+
+// Wayland lets no client place its window: where an X display is reachable (XWayland), use X unless the user chose.
+void ChoosePlatform(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-platform" || arg == "--platform" || arg.starts_with("-platform=") ||
+            arg.starts_with("--platform="))
+            return;
+    }
+    // Wayland stays the fallback should the X display refuse the connection.
+    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
 
 QString ApplicationTitle()
 {
@@ -42,8 +58,9 @@ QString ApplicationTitle()
 // --- TApplication ---------------------------------------------------------
 
 TApplication::TApplication(int& argc, char** argv)
-    : qt_(std::make_unique<QApplication>(argc, argv))
 {
+    ChoosePlatform(argc, argv);
+    qt_ = std::make_unique<QApplication>(argc, argv);
     liveApplication = this;
 }
 
