@@ -3,10 +3,13 @@
 #include "platform/errors.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDynamicPropertyChangeEvent>
 #include <QEvent>
 #include <QFile>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
@@ -16,6 +19,7 @@
 #include <QPointer>
 #include <QSizePolicy>
 #include <QSpacerItem>
+#include <QStringList>
 #include <QVariant>
 #include <QWindow>
 
@@ -35,6 +39,47 @@ QString ApplicationTitle()
     if (liveApplication != nullptr)
         return liveApplication->Title();
     return QCoreApplication::applicationName();
+}
+
+// A family name without the foundry that the font database adds to tell
+// families of the same name apart: "Z003 [urw]" is "Z003".
+QString WithoutFoundry(const QString& family)
+{
+    const qsizetype bracket = family.indexOf(QLatin1String(" ["));
+    return bracket < 0 ? family : family.left(bracket);
+}
+
+bool IsInstalled(const QString& family)
+{
+    const QString name = WithoutFoundry(family);
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& each : installed) {
+        if (WithoutFoundry(each).compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The installed family that the desktop's general font is drawn with, when
+// it has Cyrillic letters; else the one fontconfig gives for sans-serif.
+QString DesktopSansFamily()
+{
+    const QString general = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+    if (QFontDatabase::writingSystems(general).contains(QFontDatabase::Cyrillic))
+        return general;
+    QFont sans(QStringLiteral("sans-serif"));
+    sans.setStyleHint(QFont::SansSerif);
+    return QFontInfo(sans).family();
+}
+
+// Gives `widget` the font InstalledFont makes of its own, once: the family
+// it sets is installed, so the change it sends back leaves it as it is.
+void UseInstalledFont(QWidget* widget)
+{
+    const QFont font = widget->font();
+    if (IsInstalled(font.family()))
+        return;
+    widget->setFont(InstalledFont(font));
 }
 
 }  // namespace
@@ -57,9 +102,19 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    const QString icon = QStringLiteral(":/MAINICON");
-    if (QFile::exists(icon))
-        QApplication::setWindowIcon(QIcon(icon));
+    // Window systems draw the icon at 16 to 64 pixels; the pictures of
+    // those sizes cost less at start-up than one large picture scaled.
+    const QString name = QStringLiteral(":/MAINICON");
+    const QDir sizes(name);
+    if (sizes.exists()) {
+        QIcon icon;
+        const QStringList pictures = sizes.entryList(QDir::Files);
+        for (const QString& picture : pictures)
+            icon.addFile(sizes.filePath(picture));
+        QApplication::setWindowIcon(icon);
+    } else if (QFile::exists(name)) {
+        QApplication::setWindowIcon(QIcon(name));
+    }
 }
 
 void TApplication::Title(const QString& title)
@@ -121,6 +176,8 @@ void TForm::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ApplicationPaletteChange)
         ApplyColor();
+    else if (event->type() == QEvent::FontChange)
+        UseInstalledFont(this);
 }
 
 void TForm::ApplyPosition()
@@ -170,6 +227,25 @@ TButton::TButton(QWidget* parent) : QPushButton(parent)
                 OnClick(this);
         });
     });
+}
+
+void TButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        UseInstalledFont(this);
+}
+
+// --- fonts ----------------------------------------------------------------
+
+QFont InstalledFont(const QFont& font)
+{
+    if (IsInstalled(font.family()))
+        return font;
+    QFont installed = font;
+    installed.setFamilies({DesktopSansFamily()});
+    installed.setStyleHint(QFont::SansSerif);
+    return installed;
 }
 
 // --- error display --------------------------------------------------------
