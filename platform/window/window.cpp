@@ -7,15 +7,17 @@
 #include <QDynamicPropertyChangeEvent>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
+#include <QImage>
 #include <QMargins>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 #include <QSizePolicy>
 #include <QSpacerItem>
@@ -41,6 +43,33 @@ QString ApplicationTitle()
     return QCoreApplication::applicationName();
 }
 
+// Adds one picture of the application icon: raw 8-bit RGBA pixels in a
+// file named after its size ("16x16.rgba"), which start-up takes as they
+// are, or an image file of any format Qt reads, which costs a decoder (and
+// on its first use a search for the image format plugins).
+void AddIconPicture(QIcon& icon, const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.suffix() != QLatin1String("rgba")) {
+        icon.addFile(path);
+        return;
+    }
+    const QStringList size = info.completeBaseName().split(QLatin1Char('x'));
+    bool widthRead = false;
+    bool heightRead = false;
+    const int width = size.value(0).toInt(&widthRead);
+    const int height = size.value(1).toInt(&heightRead);
+    QFile file(path);
+    if (size.size() != 2 || !widthRead || !heightRead || !file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray pixels = file.readAll();
+    if (width <= 0 || height <= 0 || pixels.size() != qsizetype(width) * height * 4)
+        return;
+    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), width, height,
+                       width * 4, QImage::Format_RGBA8888);
+    icon.addPixmap(QPixmap::fromImage(image));  // copies the pixels
+}
+
 // A family name without the foundry that the font database adds to tell
 // families of the same name apart: "Z003 [urw]" is "Z003".
 QString WithoutFoundry(const QString& family)
@@ -58,18 +87,6 @@ bool IsInstalled(const QString& family)
             return true;
     }
     return false;
-}
-
-// The installed family that the desktop's general font is drawn with, when
-// it has Cyrillic letters; else the one fontconfig gives for sans-serif.
-QString DesktopSansFamily()
-{
-    const QString general = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
-    if (QFontDatabase::writingSystems(general).contains(QFontDatabase::Cyrillic))
-        return general;
-    QFont sans(QStringLiteral("sans-serif"));
-    sans.setStyleHint(QFont::SansSerif);
-    return QFontInfo(sans).family();
 }
 
 // Gives `widget` the font InstalledFont makes of its own, once: the family
@@ -102,15 +119,13 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    // Window systems draw the icon at 16 to 64 pixels; the pictures of
-    // those sizes cost less at start-up than one large picture scaled.
     const QString name = QStringLiteral(":/MAINICON");
-    const QDir sizes(name);
-    if (sizes.exists()) {
+    const QDir pictures(name);
+    if (pictures.exists()) {
         QIcon icon;
-        const QStringList pictures = sizes.entryList(QDir::Files);
-        for (const QString& picture : pictures)
-            icon.addFile(sizes.filePath(picture));
+        const QStringList files = pictures.entryList(QDir::Files);
+        for (const QString& file : files)
+            AddIconPicture(icon, pictures.filePath(file));
         QApplication::setWindowIcon(icon);
     } else if (QFile::exists(name)) {
         QApplication::setWindowIcon(QIcon(name));
@@ -242,8 +257,12 @@ QFont InstalledFont(const QFont& font)
 {
     if (IsInstalled(font.family()))
         return font;
+    // The desktop's general font: the family its settings name, or without
+    // a desktop Qt's generic "Sans Serif", which fontconfig draws with its
+    // first sans-serif. Letters it lacks, Cyrillic ones included, come from
+    // the sans-serif fonts that have them.
     QFont installed = font;
-    installed.setFamilies({DesktopSansFamily()});
+    installed.setFamilies({QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
     installed.setStyleHint(QFont::SansSerif);
     return installed;
 }

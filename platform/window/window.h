@@ -33,8 +33,9 @@ public:
     TApplication& operator=(const TApplication&) = delete;
 
     // Takes the application icon from the resources when the program
-    // carries one: every picture in the folder ":/MAINICON" (one per size),
-    // or the single picture ":/MAINICON".
+    // carries one: every picture in the folder ":/MAINICON" (one per size;
+    // "WxH.rgba" raw 8-bit RGBA pixels, or any image file Qt reads), or the
+    // single picture ":/MAINICON".
     void Initialize();
 
     // The application's title: the caption of every error box.
@@ -67,8 +68,9 @@ private:
 
 // The font to draw with in place of `font`: `font` itself when its family
 // is installed; otherwise the same size and style in the desktop's general
-// font, a plain sans-serif with Cyrillic letters. Left to itself, fontconfig
-// draws a missing family with whatever it lists for that name, which for
+// font, a plain sans-serif (Cyrillic letters it lacks come from the
+// sans-serif fonts that have them). Left to itself, fontconfig draws a
+// missing family with whatever it lists for that name, which for
 // "Comic Sans MS" may be a calligraphic italic.
 QFont InstalledFont(const QFont& font);
 

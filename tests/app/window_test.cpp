@@ -17,6 +17,7 @@
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QMessageBox>
 #include <QPalette>
@@ -227,8 +228,17 @@ void WindowTest::formAsDescribed()
     // The application icon from MAINICON, on the window, in the sizes
     // window systems draw it at and no larger.
     QVERIFY(!form->windowIcon().isNull());
-    const QList<QSize> iconSizes = QApplication::windowIcon().availableSizes();
+    const QIcon icon = QApplication::windowIcon();
+    const QList<QSize> iconSizes = icon.availableSizes();
     QCOMPARE(iconSizes, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
+    // Each picture is the installed PNG of its size, pixel for pixel.
+    for (const QSize& size : iconSizes) {
+        const QString png = QStringLiteral(DRUMO_ICON_DIR "/%1x%1/drumo-itunesdb.png").arg(size.width());
+        const QImage expected(png);
+        QVERIFY2(!expected.isNull(), qPrintable(png));
+        QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
 }
 
 namespace {
