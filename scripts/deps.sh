@@ -1,17 +1,27 @@
 # Installs the Debian packages the build and the tests need, when missing.
-# Sourced by run.sh, test.sh and the scripts.
+# Sourced by run.sh, test.sh and the scripts under scripts/ and bench/.
 
+# To build the programs (run.sh) and their Debian package (cpack -G DEB).
 drumo_packages=(
     cmake g++ make pkg-config dpkg-dev file
     qt6-base-dev libgl-dev fonts-dejavu-core
+)
+
+# For the tests as well (test.sh, scripts/sanitize.sh). The URW fonts are
+# there so that the font test meets fontconfig's cursive stand-in for
+# "Comic Sans MS".
+drumo_test_packages=(
     googletest libgtest-dev libgmock-dev
     libgpod-dev
     desktop-file-utils appstream
+    man-db groff-base lintian
+    fonts-urw-base35
     xvfb openbox x11-utils xdotool weston qt6-wayland
 )
 
-# Only for the benchmarks (bench/run.sh), never for the build or the tests.
-drumo_bench_packages=(libbenchmark-dev)
+# Only for the benchmarks (bench/run.sh, bench/startup.sh), never for the
+# build or the tests.
+drumo_bench_packages=(libbenchmark-dev xvfb libx11-dev)
 
 # Only for the Windows programs (scripts/windows.sh): the MinGW-w64 compilers
 # (the -posix ones, whose thread support GoogleTest needs), GoogleTest's

@@ -17,7 +17,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace drumo {
@@ -228,6 +231,31 @@ void CardWithSong(const fs::path& card)
     test::WriteFile(card / "song.mp3");
 }
 
+// What --verbose prints after a press of the one file song.mp3 in a card
+// anywhere.
+// The database file's path as the system spells it, below the card's path.
+#ifdef _WIN32
+constexpr char kDatabaseTail[] = "\\iTunes\\iTunes_Control\\iTunes\\iTunesdb";
+#else
+constexpr char kDatabaseTail[] = "/iTunes/iTunes_Control/iTunes/iTunesdb";
+#endif
+
+// What --verbose prints for a card holding only song.mp3.
+testing::Matcher<std::string> VerboseOneSong()
+{
+    return testing::AllOf(
+        StartsWith("1\tMPEG\tsong.mp3\nleft out: 0 names beyond 25\nwritten: "),
+        testing::EndsWith(std::string(kDatabaseTail) + ", 3862 bytes\n"));
+}
+
+// A wrong command line: nothing on standard output, the fault and the hint
+// on standard error, exit status 2, no press.
+CliCase WrongUsage(const char* label, std::vector<std::string> args, const std::string& fault)
+{
+    return {label, CardWithSong, std::move(args), true, 2, IsEmpty(),
+            "drumo-itunesdb-cli: " + fault + "\nTry 'drumo-itunesdb-cli --help'.\n", -1};
+}
+
 std::vector<CliCase> Cases()
 {
     const auto songWithoutITunesControl = [](const fs::path& card) {
@@ -262,12 +290,31 @@ std::vector<CliCase> Cases()
          "drumo-itunesdb-cli: Invalid filename.\n", -1},
         {"AnotherFolderMissing", CardWithSong, {"-C", "CARD/missing"}, false, 1, IsEmpty(),
          StartsWith("drumo-itunesdb-cli: "), -1},
+        // --verbose: the names taken, what was left out, the file written.
+        {"Verbose", CardWithSong, {"--verbose"}, true, 0, VerboseOneSong(),
+         IsEmpty(), 3862},
+        {"VerboseGroupedWithFolder", CardWithSong, {"-vC", "CARD"}, false, 0,
+         VerboseOneSong(), IsEmpty(), 3862},
+        {"VerboseFailure", songWithoutITunesControl, {"-v"}, true, 1,
+         "1\tMPEG\tsong.mp3\nleft out: 0 names beyond 25\n",
+         "drumo-itunesdb-cli: Invalid filename.\n", -1},
         {"Help", CardWithSong, {"--help"}, true, 0, HasSubstr("-C DIR"), IsEmpty(), -1},
-        {"Version", CardWithSong, {"--version"}, true, 0, HasSubstr("1.1.0"), IsEmpty(), -1},
-        {"UnknownOption", CardWithSong, {"--bogus"}, true, 2, IsEmpty(), HasSubstr("-C DIR"), -1},
-        {"FolderOptionWithoutFolder", CardWithSong, {"-C"}, true, 2, IsEmpty(),
-         HasSubstr("-C DIR"), -1},
-        {"StrayArgument", CardWithSong, {"song.mp3"}, true, 2, IsEmpty(), HasSubstr("-C DIR"), -1},
+        {"HelpShort", CardWithSong, {"-h"}, true, 0, HasSubstr("-C DIR"), IsEmpty(), -1},
+        {"Version", CardWithSong, {"--version"}, true, 0, "drumo-itunesdb-cli 1.1.0\n", IsEmpty(),
+         -1},
+        {"VersionShort", CardWithSong, {"-V"}, true, 0, "drumo-itunesdb-cli 1.1.0\n", IsEmpty(),
+         -1},
+        WrongUsage("UnknownOption", {"--frobnicate"}, "unknown option '--frobnicate'"),
+        WrongUsage("UnknownShortOption", {"-x"}, "unknown option '-x'"),
+        WrongUsage("UnknownOptionInAGroup", {"-vq"}, "unknown option '-q'"),
+        WrongUsage("LongOptionWithAValue", {"--help=all"}, "unknown option '--help=all'"),
+        WrongUsage("WrongWordBeforeHelp", {"--frobnicate", "--help"},
+                   "unknown option '--frobnicate'"),
+        WrongUsage("FolderOptionWithoutFolder", {"-C"}, "option '-C' needs a folder"),
+        WrongUsage("VerboseThenFolderOptionWithoutFolder", {"-vC"}, "option '-C' needs a folder"),
+        WrongUsage("StrayArgument", {"song.mp3"}, "unexpected argument 'song.mp3'"),
+        WrongUsage("LoneDash", {"-"}, "unexpected argument '-'"),
+        WrongUsage("OptionAfterDoubleDash", {"--", "-v"}, "unexpected argument '-v'"),
     };
 }
 
@@ -301,6 +348,46 @@ TEST(CliVersion, PrintsTheProgramVersion)
     const CliRun run = RunCli({"--version"}, folders.elsewhere.path, folders.logs.path);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_THAT(run.out, testing::AnyOf("drumo-itunesdb-cli 1.1.0\n", "1.1.0\n"));
+}
+
+// More names than the table takes: --verbose lists the 25 taken in table
+// order, the MPEG names first, and counts the two left out.
+TEST(CliVerbose, ListsTheTableAndWhatWasLeftOut)
+{
+    Folders folders;
+    test::MakeDatabaseFolders(folders.card.path);
+    for (int i = 1; i <= 24; ++i)
+        test::WriteFile(folders.card.path / ("song" + std::to_string(i) + ".mp3"));
+    for (int i = 1; i <= 3; ++i)
+        test::WriteFile(folders.card.path / ("tune" + std::to_string(i) + ".m4a"));
+    test::WriteFile(folders.card.path / "notes.txt");
+
+    const CliRun run = RunCli({"-v"}, folders.card.path, folders.logs.path);
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, IsEmpty());
+    std::vector<std::string> lines;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 27u) << run.out;
+    std::set<std::string> names;
+    for (int k = 1; k <= 25; ++k) {
+        const std::string& line = lines[static_cast<std::size_t>(k - 1)];
+        if (k <= 24) {
+            EXPECT_THAT(line, testing::AllOf(StartsWith(std::to_string(k) + "\tMPEG\tsong"),
+                                             testing::EndsWith(".mp3")));
+        } else {
+            EXPECT_THAT(line, testing::AllOf(StartsWith(std::to_string(k) + "\tAAC\ttune"),
+                                             testing::EndsWith(".m4a")));
+        }
+        names.insert(line.substr(line.rfind('\t') + 1));
+    }
+    EXPECT_EQ(names.size(), 25u) << "a name was listed twice";
+    EXPECT_EQ(lines[25], "left out: 2 names beyond 25");
+    const fs::path database = test::DatabaseFileIn(folders.card.path);
+    EXPECT_EQ(lines[26], "written: " + fs::canonical(database).string() + ", " +
+                             std::to_string(fs::file_size(database)) + " bytes");
 }
 
 }  // namespace
