@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the window in the caller's
-# current folder.
+# Installs what is missing, builds the two programs (no tests) in build-run/,
+# and starts the window in FOLDER, or in the caller's current folder.
+#
+#   ./run.sh [FOLDER]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+build=$root/build-run
 . "$root/scripts/deps.sh"
-drumo_install_missing
 
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build" --parallel "$(nproc)" >/dev/null
-exec "$root/build/app/drumo-itunesdb" "$@"
+echo "==> Checking the Debian packages the build needs"
+drumo_install_missing
+echo "==> Configuring in $build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+echo "==> Building"
+cmake --build "$build" --parallel "$(nproc)"
+echo "==> The command-line program is $build/app/drumo-itunesdb-cli"
+echo "==> Starting the window in ${1:-$PWD}"
+exec "$build/app/drumo-itunesdb" "$@"

@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$root/scripts/deps.sh"
-drumo_install_missing
+drumo_install_missing "${drumo_test_packages[@]}"
 
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON

@@ -1,33 +1,40 @@
 // drumo-itunesdb-cli: one press from the command line.
-#include "output/press.h"
+#include "output/press_report.h"
 #include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/find.h"
+#include "scan/scan.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr char kProgram[] = "drumo-itunesdb-cli";
 
-void PrintUsage(std::FILE* out)
+void PrintUsage()
 {
-    std::fprintf(out,
-                 "Usage: %s [-C DIR]\n"
-                 "Write iTunes/iTunes_Control/iTunes/iTunesdb for up to 25 .mp3 and .m4a\n"
-                 "files of the current folder (the root of the phone's memory card).\n"
-                 "\n"
-                 "  -C DIR     work in DIR instead of the current folder\n"
-                 "  --help     show this help and exit\n"
-                 "  --version  show the version and exit\n"
-                 "\n"
-                 "Exit status: 0 written, 1 failed, 2 wrong usage.\n",
-                 kProgram);
+    std::printf("Usage: %s [-v] [-C DIR]\n"
+                "Write iTunes/iTunes_Control/iTunes/iTunesdb for up to 25 .mp3 and .m4a\n"
+                "files of the current folder (the root of the phone's memory card).\n"
+                "\n"
+                "  -C DIR         work in DIR instead of the current folder\n"
+                "  -v, --verbose  list the names taken and the file written\n"
+                "  -h, --help     show this help and exit\n"
+                "  -V, --version  show the version and exit\n"
+                "\n"
+                "Exit status: 0 written, 1 failed, 2 wrong usage.\n",
+                kProgram);
 }
 
 void PrintFailure(const std::string& message)
@@ -35,44 +42,161 @@ void PrintFailure(const std::string& message)
     std::fprintf(stderr, "%s: %s\n", kProgram, drumo::MessageForDisplay(message).c_str());
 }
 
+// What the command line asks for.
+struct Options {
+    enum class Action { Press, Help, Version, WrongUsage } action = Action::Press;
+    std::vector<std::string> folders;  // -C, in the order given
+    bool verbose = false;
+    std::string usageError;            // for WrongUsage
+};
+
+Options WrongUsage(std::string error)
+{
+    Options options;
+    options.action = Options::Action::WrongUsage;
+    options.usageError = std::move(error);
+    return options;
+}
+
+// Reads the arguments as GNU tools do: short options may be grouped
+// ("-vC DIR"), -C takes the rest of its word or the next word, "--" ends
+// the options. The first help, version or wrong word decides.
+Options ParseArguments(int argc, char* argv[])
+{
+    Options options;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-')
+            return WrongUsage("unexpected argument '" + std::string(arg) + "'");
+        if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg.starts_with("--")) {
+            if (arg == "--help") {
+                options.action = Options::Action::Help;
+                return options;
+            }
+            if (arg == "--version") {
+                options.action = Options::Action::Version;
+                return options;
+            }
+            if (arg != "--verbose")
+                return WrongUsage("unknown option '" + std::string(arg) + "'");
+            options.verbose = true;
+        } else {
+            for (std::size_t j = 1; j < arg.size(); ++j) {
+                switch (arg[j]) {
+                case 'h':
+                    options.action = Options::Action::Help;
+                    return options;
+                case 'V':
+                    options.action = Options::Action::Version;
+                    return options;
+                case 'v':
+                    options.verbose = true;
+                    break;
+                case 'C':
+                    if (j + 1 < arg.size())
+                        options.folders.emplace_back(arg.substr(j + 1));
+                    else if (i + 1 < argc)
+                        options.folders.emplace_back(argv[++i]);
+                    else
+                        return WrongUsage("option '-C' needs a folder");
+                    j = arg.size();
+                    break;
+                default:
+                    return WrongUsage("unknown option '-" + std::string(1, arg[j]) + "'");
+                }
+            }
+        }
+    }
+    return options;
+}
+
+// How many entries the press's two searches list in all, without the
+// limit of the name table.
+int CountMusicEntries()
+{
+    int total = 0;
+    for (const char* pattern : {"*.mp3", "*.m4a"}) {
+        drumo::TSearchRec rec;
+        for (int status = drumo::FindFirst(pattern, drumo::faAnyFile, rec); status == 0;
+             status = drumo::FindNext(rec))
+            ++total;
+        drumo::FindClose(rec);
+    }
+    return total;
+}
+
+void PrintNamesTaken(const drumo::NameTable& names)
+{
+    for (int k = 1; k <= names.count; ++k) {
+        const char* kind = drumo::FileKind(names, k) == drumo::TFileKind::MPEG ? "MPEG" : "AAC";
+        std::printf("%d\t%s\t%s\n", k, kind, drumo::FileName(names, k).c_str());
+    }
+    int leftOut = 0;
+    if (names.count == drumo::MaxMusicFiles)
+        leftOut = std::max(CountMusicEntries() - drumo::MaxMusicFiles, 0);
+    std::printf("left out: %d %s beyond %d\n", leftOut, leftOut == 1 ? "name" : "names",
+                drumo::MaxMusicFiles);
+}
+
+void PrintFileWritten(std::size_t length)
+{
+    drumo::TFile file;
+    drumo::AssignFile(file, drumo::DatabasePath);  // the path as this system spells it
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    const std::string path = error ? file.path : (folder / file.path).string();
+    std::printf("written: %s, %zu bytes\n", path.c_str(), length);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    std::vector<std::string> folders;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help") {
-            PrintUsage(stdout);
-            return 0;
-        }
-        if (arg == "--version") {
-            std::printf("%s 1.1.0\n", kProgram);
-            return 0;
-        }
-        if (arg == "-C" && i + 1 < argc) {
-            folders.emplace_back(argv[++i]);
-        } else if (arg.size() > 2 && arg.substr(0, 2) == "-C") {
-            folders.emplace_back(arg.substr(2));
-        } else {
-            PrintUsage(stderr);
-            return 2;
-        }
+    const Options options = ParseArguments(argc, argv);
+    switch (options.action) {
+    case Options::Action::Help:
+        PrintUsage();
+        return 0;
+    case Options::Action::Version:
+        std::printf("%s %s\n", kProgram, DRUMO_VERSION);
+        return 0;
+    case Options::Action::WrongUsage:
+        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, options.usageError.c_str(),
+                     kProgram);
+        return 2;
+    case Options::Action::Press:
+        break;
     }
     // Each -C is taken relative to the one before, as make and git do.
-    for (const std::string& folder : folders) {
+    for (const std::string& folder : options.folders) {
         if (chdir(folder.c_str()) != 0) {
             PrintFailure("cannot change to folder \"" + folder + "\": " + std::strerror(errno));
             return 1;
         }
     }
+    drumo::PressReport report;
+    std::string failure;
+    bool failed = false;
     try {
-        drumo::CreateDatabase();
+        drumo::CreateDatabase(report);
     } catch (const drumo::Exception& error) {
-        PrintFailure(error.Message());
-        return 1;
+        failure = error.Message();
+        failed = true;
     } catch (const std::exception& error) {
-        PrintFailure(error.what());
+        failure = error.what();
+        failed = true;
+    }
+    if (options.verbose) {
+        PrintNamesTaken(report.names);
+        if (!failed)
+            PrintFileWritten(report.length);
+        std::fflush(stdout);
+    }
+    if (failed) {
+        PrintFailure(failure);
         return 1;
     }
     return 0;

@@ -1,8 +1,15 @@
 // A whole press against its floor: the same system calls made by a minimal
-// C program (floor_press.c), in a card folder of 25 names of 250 bytes
-// (.mp3) among 2,000 other files.
+// C program (posix/floor_press.c; win32/floor_press.c on Windows, where the
+// program runs under wine64), in card folders of 25 names of 250 bytes (.mp3)
+// among 0, 2,000, 20,000 and 200,000 other files, the names once early and
+// once late in the folder's directory order.
 //
-//   press_vs_floor [--rounds N] [--in PARENT]
+//   press_vs_floor [--rounds N] [--in PARENT] [--sizes A,B,...]
+//
+// Directory order is the file system's (hash order on ext4, name order under
+// Wine), so the names are placed by creating ten times as many candidates
+// among the other files and keeping the 25 that the folder lists first
+// ("early") or last ("late").
 //
 // Two comparisons, each over N rounds that alternate which of the two runs
 // first, so that drift on a shared machine falls on both alike:
@@ -20,11 +27,15 @@
 
 #include "floor_press.h"
 
-#include <fcntl.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -32,19 +43,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 constexpr int kMusicFiles = 25;
 constexpr std::size_t kMusicNameLength = 250;
-constexpr int kOtherFiles = 2000;
-constexpr double kTarget = 1.25;
+constexpr int kCandidatesPerName = 10;
+#ifdef _WIN32
+constexpr double kTarget = 1.25;  // under wine64, where every call is dearer
+#else
+constexpr double kTarget = 1.10;
+#endif
+
+enum class Placement { Early, Late };
 
 [[noreturn]] void Fail(const std::string& what)
 {
@@ -54,47 +72,97 @@ constexpr double kTarget = 1.25;
 
 void Touch(const std::filesystem::path& path)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 || close(fd) != 0)
-        Fail("cannot create " + path.string() + ": " + std::strerror(errno));
+    std::ofstream file(path, std::ios::binary);
+    if (!file || !file.flush())
+        Fail("cannot create " + path.string());
 }
 
-// The card folder: the database's three folders, the music files spread
-// among the others in the order of creation.
-std::filesystem::path PrepareCard(const std::filesystem::path& parent)
+// A new folder below `parent`.
+std::filesystem::path MakeFolder(const std::filesystem::path& parent)
 {
-    std::string pattern = (parent / "drumo-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        Fail("cannot create a folder in " + parent.string() + ": " + std::strerror(errno));
-    const std::filesystem::path card = pattern;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path folder =
+            parent / ("drumo-bench-" + std::to_string(random() % 1000000));
+        std::error_code failed;
+        if (std::filesystem::create_directory(folder, failed))
+            return folder;
+        if (failed)
+            Fail("cannot create a folder in " + parent.string() + ": " + failed.message());
+    }
+    Fail("no free folder name in " + parent.string());
+}
+
+// The card folder: the database's three folders, `others` other files and
+// the 25 music files placed early or late in directory order.
+std::filesystem::path PrepareCard(const std::filesystem::path& parent, int others,
+                                  Placement placement)
+{
+    const std::filesystem::path card = MakeFolder(parent);
     std::filesystem::create_directories(card / "iTunes" / "iTunes_Control" / "iTunes");
 
     static const char* const kOtherEndings[] = {".jpg", ".3gp", ".txt", ".mp4", ".amr"};
-    const int spacing = kOtherFiles / kMusicFiles;
-    int music = 0;
-    for (int i = 0; i < kOtherFiles; ++i) {
+    const int candidates = kMusicFiles * kCandidatesPerName;
+    const int spacing = std::max(1, others / candidates);
+    int made = 0;
+    // A candidate is named after the other file it is made beside, so that it
+    // also sits among the others where directory order is name order (as
+    // Windows and Wine list a folder).
+    const auto makeCandidate = [&](int beside) {
+        char prefix[32];
+        std::snprintf(prefix, sizeof prefix, "DSC-%06d %03d - ", beside, ++made);
+        std::string name = prefix;
+        name.resize(kMusicNameLength - 4, 'a');
+        Touch(card / (name + ".mp3"));
+    };
+    for (int i = 0; i < others; ++i) {
         char other[32];
-        std::snprintf(other, sizeof other, "DSC-%04d%s", i, kOtherEndings[i % 5]);
+        std::snprintf(other, sizeof other, "DSC-%06d%s", i, kOtherEndings[i % 5]);
         Touch(card / other);
-        if (i % spacing == spacing / 2 && music < kMusicFiles) {
-            char prefix[16];
-            std::snprintf(prefix, sizeof prefix, "%02d - ", ++music);
-            std::string name = prefix;
-            name.resize(kMusicNameLength - 4, 'a');
-            Touch(card / (name + ".mp3"));
-        }
+        if (i % spacing == spacing / 2 && made < candidates)
+            makeCandidate(i);
     }
-    if (music != kMusicFiles)
-        Fail("the card folder holds the wrong number of music files");
+    while (made < candidates)
+        makeCandidate(others);
+
+    // Keep the candidates that come first (or last) in directory order.
+    std::vector<std::string> order;
+    for (const auto& entry : std::filesystem::directory_iterator(card)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == kMusicNameLength && name.ends_with(".mp3"))
+            order.push_back(name);
+    }
+    if (placement == Placement::Late)
+        std::reverse(order.begin(), order.end());
+    for (std::size_t k = kMusicFiles; k < order.size(); ++k)
+        std::filesystem::remove(card / order[k]);
     return card;
 }
 
-off_t DatabaseLength(const std::filesystem::path& card)
+// Where the first and the last kept name sit in directory order, in percent.
+std::pair<double, double> NamePlaces(const std::filesystem::path& card)
 {
-    struct stat st {};
-    if (stat((card / drumo::DatabasePath).c_str(), &st) != 0)
+    std::vector<std::size_t> at;
+    std::size_t index = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(card)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == kMusicNameLength && name.ends_with(".mp3"))
+            at.push_back(index);
+        ++index;
+    }
+    if (at.size() != kMusicFiles)
+        Fail("the card folder holds the wrong number of music files");
+    return {100.0 * at.front() / index, 100.0 * (at.back() + 1) / index};
+}
+
+long long DatabaseLength(const std::filesystem::path& card)
+{
+    std::error_code failed;
+    const auto length = std::filesystem::file_size(
+        card / "iTunes" / "iTunes_Control" / "iTunes" / "iTunesdb", failed);
+    if (failed)
         Fail("no database file after a press");
-    return st.st_size;
+    return static_cast<long long>(length);
 }
 
 double Seconds(const std::function<void()>& run)
@@ -104,6 +172,39 @@ double Seconds(const std::function<void()>& run)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+#ifdef _WIN32
+// A program built beside this one, found from this program's own place
+// (the build machine's paths mean nothing to Wine).
+std::string Beside(const char* relative)
+{
+    char self[MAX_PATH];
+    std::string path(self, GetModuleFileNameA(nullptr, self, sizeof self));
+    return path.erase(path.find_last_of('\\') + 1) + relative;
+}
+
+void Spawn(const std::vector<std::string>& argv)
+{
+    std::string commandLine;
+    for (const std::string& arg : argv)
+        commandLine += (commandLine.empty() ? "\"" : " \"") + arg + '"';
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(argv[0].c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process))
+        Fail("cannot start " + argv[0] + " (error " + std::to_string(GetLastError()) + ")");
+    DWORD exitCode = 1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    if (exitCode != 0)
+        Fail(argv[0] + " failed");
+}
+
+const std::string kCliPath = Beside(DRUMO_CLI_PATH);
+const std::string kFloorPressPath = Beside(FLOOR_PRESS_PATH);
+#else
 void Spawn(const std::vector<std::string>& argv)
 {
     std::vector<char*> args;
@@ -117,6 +218,10 @@ void Spawn(const std::vector<std::string>& argv)
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         Fail(argv[0] + " failed");
 }
+
+const std::string kCliPath = DRUMO_CLI_PATH;
+const std::string kFloorPressPath = FLOOR_PRESS_PATH;
+#endif
 
 struct Figures {
     std::vector<double> press;
@@ -156,7 +261,7 @@ Figures Compare(int rounds, const std::function<void()>& press,
     return figures;
 }
 
-bool Report(const char* title, const Figures& f, off_t bytes)
+bool Report(const char* title, const Figures& f, long long bytes)
 {
     const double press = Median(f.press), floor = Median(f.floor);
     const double ratio = press / floor;
@@ -171,29 +276,15 @@ bool Report(const char* title, const Figures& f, off_t bytes)
 
 void Usage()
 {
-    std::fprintf(stderr, "Usage: press_vs_floor [--rounds N] [--in PARENT]\n");
+    std::fprintf(stderr, "Usage: press_vs_floor [--rounds N] [--in PARENT] [--sizes A,B,...]\n");
     std::exit(2);
 }
 
-}  // namespace
-
-int main(int argc, char* argv[])
+// One card folder, both comparisons. Returns whether both met the target.
+bool Measure(const std::filesystem::path& parent, int others, Placement placement, int rounds)
 {
-    int rounds = 200;
-    std::filesystem::path parent = std::filesystem::temp_directory_path();
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--rounds" && i + 1 < argc)
-            rounds = std::atoi(argv[++i]);
-        else if (arg == "--in" && i + 1 < argc)
-            parent = argv[++i];
-        else
-            Usage();
-    }
-    if (rounds < 1)
-        Usage();
-
-    const std::filesystem::path card = PrepareCard(parent);
+    const std::filesystem::path card = PrepareCard(parent, others, placement);
+    const auto [first, last] = NamePlaces(card);
     const std::filesystem::path start = std::filesystem::current_path();
     std::filesystem::current_path(card);
 
@@ -204,13 +295,14 @@ int main(int argc, char* argv[])
     } catch (const drumo::Exception& error) {
         Fail("press failed: " + error.Message());
     }
-    const off_t bytes = DatabaseLength(card);
+    const long long bytes = DatabaseLength(card);
     if (floorBytes != bytes)
         Fail("the floor writes " + std::to_string(floorBytes) + " bytes, the press " +
              std::to_string(bytes));
-    std::printf("Card folder: %d names of %zu bytes (.mp3) among %d other files; "
+    std::printf("\n== %d other files, names %s (%.1f%% to %.1f%% of directory order); "
                 "database %lld bytes\n",
-                kMusicFiles, kMusicNameLength, kOtherFiles, static_cast<long long>(bytes));
+                others, placement == Placement::Early ? "early" : "late", first, last,
+                static_cast<long long>(bytes));
 
     const Figures inProcess = Compare(
         rounds, [] { drumo::CreateDatabase(); },
@@ -221,13 +313,52 @@ int main(int argc, char* argv[])
     bool met = Report("In process (CreateDatabase vs floor_press())", inProcess, bytes);
 
     const Figures programs = Compare(
-        rounds, [&] { Spawn({DRUMO_CLI_PATH, "-C", card.string()}); },
-        [&] { Spawn({FLOOR_PRESS_PATH, card.string()}); });
+        rounds, [&] { Spawn({kCliPath, "-C", card.string()}); },
+        [&] { Spawn({kFloorPressPath, card.string()}); });
     if (DatabaseLength(card) != bytes)
         Fail("the database changed length");
-    met = Report("As programs (drumo-itunesdb-cli -C DIR vs floor_press DIR)", programs, bytes) && met;
+    met = Report("As programs (drumo-itunesdb-cli -C DIR vs floor_press DIR)", programs, bytes) &&
+          met;
 
     std::filesystem::current_path(start);
     std::filesystem::remove_all(card);
+    return met;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    int rounds = 40;
+    std::vector<int> sizes = {0, 2000, 20000, 200000};
+    std::filesystem::path parent = std::filesystem::temp_directory_path();
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--rounds" && i + 1 < argc) {
+            rounds = std::atoi(argv[++i]);
+        } else if (arg == "--in" && i + 1 < argc) {
+            parent = argv[++i];
+        } else if (arg == "--sizes" && i + 1 < argc) {
+            sizes.clear();
+            std::string list = argv[++i];
+            for (std::size_t at = 0; at <= list.size();) {
+                const std::size_t comma = std::min(list.find(',', at), list.size());
+                sizes.push_back(std::atoi(list.substr(at, comma - at).c_str()));
+                at = comma + 1;
+            }
+        } else {
+            Usage();
+        }
+    }
+    if (rounds < 1)
+        Usage();
+
+    std::printf("Card folders in %s; 25 names of %zu bytes (.mp3); %d rounds each\n",
+                parent.string().c_str(), kMusicNameLength, rounds);
+    bool met = true;
+    for (const int others : sizes) {
+        for (const Placement placement : {Placement::Early, Placement::Late})
+            met = Measure(parent, others, placement, rounds) && met;
+    }
     return met ? 0 : 3;
 }

@@ -1,4 +1,5 @@
 #include "output/press.h"
+#include "output/press_report.h"
 
 #include "itdb/image.h"
 #include "platform/files.h"
@@ -8,13 +9,20 @@ namespace drumo {
 
 void CreateDatabase()
 {
-    NameTable names;
+    PressReport report;
+    CreateDatabase(report);
+}
+
+void CreateDatabase(PressReport& report)
+{
+    report = PressReport{};
     Image image;
-    const std::uint8_t count = ScanMusicFiles(names);
+    const std::uint8_t count = ScanMusicFiles(report.names);
     if (count >= 1) {
-        BuildImage(image, names, count);
+        BuildImage(image, report.names, count);
         const auto bytes = ImageBytes(image);
         WriteDatabaseFile(bytes.data(), bytes.size());
+        report.length = bytes.size();
     } else {
         WriteDatabaseFile(nullptr, 0);
     }

@@ -7,9 +7,10 @@
 
 namespace drumo {
 
-// The database file, relative to the current folder. Its three folders
-// must exist; nothing here creates them.
-inline constexpr char DatabasePath[] = "iTunes/iTunes_Control/iTunes/iTunesdb";
+// The database file, relative to the current folder, written as Windows
+// writes paths (the file layer gives POSIX its "/"). Its three folders must
+// exist; nothing here creates them.
+inline constexpr char DatabasePath[] = "iTunes\\iTunes_Control\\iTunes\\iTunesdb";
 
 // Runs one press in the current folder. Raises EInOutError when the file
 // cannot be written.

@@ -43,9 +43,6 @@ inline constexpr int ioNoMoreFiles = 18;
 // The message that belongs to an input/output error code.
 std::string InOutErrorMessage(int code);
 
-// The Windows error code of the same meaning as a POSIX errno value.
-int ErrorCodeFromErrno(int err);
-
 // The text an error box shows for a message: a "." is appended when the
 // message is not empty and its last byte sorts after ".".
 std::string MessageForDisplay(std::string_view message);

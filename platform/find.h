@@ -1,8 +1,8 @@
 // Directory search: find-first with a name pattern and an attribute mask,
-// find-next and find-close on one search record.
+// find-next and find-close on one search record. The backend follows the
+// target system: platform/posix/ (our own matching over readdir) or
+// platform/win32/ (FindFirstFileA, FindNextFileA, FindClose).
 #pragma once
-
-#include <dirent.h>
 
 #include <string>
 #include <string_view>
@@ -11,19 +11,32 @@ namespace drumo {
 
 // Attribute bits of a directory entry and of a search mask.
 inline constexpr int faReadOnly = 0x01;
-inline constexpr int faHidden = 0x02;   // a name starting with "."
+inline constexpr int faHidden = 0x02;   // POSIX: a name starting with "."
 inline constexpr int faSysFile = 0x04;
 inline constexpr int faVolumeID = 0x08;
 inline constexpr int faDirectory = 0x10;
 inline constexpr int faArchive = 0x20;
 inline constexpr int faAnyFile = 0x3F;  // filters nothing out
 
-struct TSearchRec {
-    std::string Name;  // the delivered entry's name, the bytes readdir gave
-    int Attr = 0;      // faDirectory and faHidden as they apply
+// The system calls a search makes; each backend defines them in its
+// calls.h. Tests put calls of their own in place to provoke failures or to
+// count the calls; the search is the same.
+struct SearchCalls;
 
-    // The open search; owned by FindFirst/FindNext/FindClose.
-    DIR* handle = nullptr;
+// Makes `calls` the calls that searches started from now on make (nullptr:
+// the system's) and returns the ones before. A search keeps the calls it was
+// started with until it is closed.
+const SearchCalls* SetSearchCalls(const SearchCalls* calls);
+
+struct TSearchRec {
+    std::string Name;  // the delivered entry's name, the bytes the system gave
+    int Attr = 0;      // the delivered entry's attribute bits
+
+    // The open search, owned by FindFirst/FindNext/FindClose: the system's
+    // handle (a DIR* or a find HANDLE; nullptr when no search is open), the
+    // calls that opened it, the name pattern and the mask.
+    void* handle = nullptr;
+    const SearchCalls* calls = nullptr;
     std::string pattern;
     int mask = 0;
 
@@ -33,18 +46,17 @@ struct TSearchRec {
     ~TSearchRec();
 };
 
-// Starts a search of the folder named before the last "/" of `pattern` (the
-// current folder when there is none) for entries whose name matches the rest,
-// "*" and "?" as wildcards, letters compared without regard to ASCII case.
-// Entries come in directory order; "." and ".." never. Hidden entries and
-// folders come only when the mask holds faHidden and faDirectory.
+// Starts a search for the entries matching `pattern`: a name pattern with "*"
+// and "?", letters compared without regard to case, in the current folder or
+// in the folder written before it. Entries come in the system's directory
+// order; entries that are hidden, system files or folders come only when the
+// mask holds that attribute.
 // Returns 0 when an entry was delivered into rec, otherwise a non-zero code:
-// ioNoMoreFiles at the end, or the error code of a failed directory read.
+// ioNoMoreFiles when no (further) entry matches, or the error code of a
+// folder that could not be opened or read. Only ioNoMoreFiles is the normal
+// end of a search.
 int FindFirst(std::string_view pattern, int mask, TSearchRec& rec);
 int FindNext(TSearchRec& rec);
 void FindClose(TSearchRec& rec);
-
-// Whether `name` matches the wildcard pattern as the search does.
-bool MatchesPattern(std::string_view name, std::string_view pattern);
 
 }  // namespace drumo

@@ -1,5 +1,6 @@
 #include "scan/scan.h"
 
+#include "platform/errors.h"
 #include "platform/find.h"
 
 namespace drumo {
@@ -7,9 +8,13 @@ namespace drumo {
 namespace {
 
 // One search pass: appends matching names until the search ends or the
-// table is full.
+// table is full. No search is started once the table is full. A folder that
+// cannot be read raises EInOutError with the search's code, so that a card
+// the scan cannot see is never taken for a card without music.
 void ScanPass(NameTable& table, const char* pattern)
 {
+    if (table.count >= MaxMusicFiles)
+        return;
     TSearchRec rec;
     int status = FindFirst(pattern, faAnyFile, rec);
     while (status == 0 && table.count < MaxMusicFiles) {
@@ -18,6 +23,8 @@ void ScanPass(NameTable& table, const char* pattern)
             status = FindNext(rec);
     }
     FindClose(rec);
+    if (status != 0 && status != ioNoMoreFiles)
+        throw EInOutError(status);
 }
 
 }  // namespace

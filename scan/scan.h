@@ -19,7 +19,9 @@ struct NameTable {
 };
 
 // Empties the table, searches the current folder for "*.mp3" and then for
-// "*.m4a", fills the table in search order and returns the count.
+// "*.m4a", fills the table in search order and returns the count. Raises
+// EInOutError with the search's code when the folder cannot be read (opened
+// or read part-way); only the normal end of a search is silent.
 std::uint8_t ScanMusicFiles(NameTable& table);
 
 // The name in slot k, 1 <= k <= MaxMusicFiles.

@@ -1,20 +1,47 @@
 # Installs the Debian packages the build and the tests need, when missing.
-# Sourced by run.sh and test.sh.
+# Sourced by run.sh, test.sh and the scripts under scripts/ and bench/.
 
+# To build the programs (run.sh) and their Debian package (cpack -G DEB).
 drumo_packages=(
     cmake g++ make pkg-config dpkg-dev file
     qt6-base-dev libgl-dev fonts-dejavu-core
+)
+
+# For the tests as well (test.sh, scripts/sanitize.sh). The URW fonts are
+# there so that the font test meets fontconfig's cursive stand-in for
+# "Comic Sans MS".
+drumo_test_packages=(
     googletest libgtest-dev libgmock-dev
     libgpod-dev
     desktop-file-utils appstream
+    man-db groff-base lintian
+    fonts-urw-base35
+    xvfb openbox x11-utils xdotool weston qt6-wayland
 )
 
-# Only for the benchmarks (bench/run.sh), never for the build or the tests.
-drumo_bench_packages=(libbenchmark-dev)
+# Only for the benchmarks (bench/run.sh, bench/startup.sh), never for the
+# build or the tests.
+drumo_bench_packages=(libbenchmark-dev xvfb libx11-dev)
 
+# Only for the Windows programs (scripts/windows.sh): the MinGW-w64 compilers
+# (the -posix ones, whose thread support GoogleTest needs), GoogleTest's
+# sources, Wine to run the tests, Xvfb for the window's, and zip.
+drumo_windows_packages=(
+    cmake make
+    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+    binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+    googletest wine64 xvfb zip
+)
+
+# Installs the Linux build's packages and the ones given.
 drumo_install_missing() {
+    drumo_install_packages "${drumo_packages[@]}" "$@"
+}
+
+# Installs the packages given, when missing.
+drumo_install_packages() {
     local missing=() pkg
-    for pkg in "${drumo_packages[@]}" "$@"; do
+    for pkg in "$@"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
             missing+=("$pkg")
     done

@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(realpath -m "${1:-$root/build-sanitize}")  # reports need an absolute path
 . "$root/scripts/deps.sh"
-drumo_install_missing
+drumo_install_missing "${drumo_test_packages[@]}"
 
 jobs=$(nproc)
 ((jobs > 2)) && jobs=2

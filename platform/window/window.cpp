@@ -3,22 +3,29 @@
 #include "platform/errors.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDynamicPropertyChangeEvent>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
+#include <QImage>
 #include <QMargins>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 #include <QSizePolicy>
 #include <QSpacerItem>
+#include <QStringList>
 #include <QVariant>
 #include <QWindow>
 
+#include <string_view>
 #include <utility>
 
 namespace drumo {
@@ -30,6 +37,21 @@ TApplication* liveApplication = nullptr;
 
 constexpr char kUnknownError[] = "An unknown error occurred";
 
+// Wayland lets no client place its window: where an X display is reachable (XWayland), use X unless the user chose.
+void ChoosePlatform(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-platform" || arg == "--platform" || arg.starts_with("-platform=") ||
+            arg.starts_with("--platform="))
+            return;
+    }
+    // Wayland stays the fallback should the X display refuse the connection.
+    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
 QString ApplicationTitle()
 {
     if (liveApplication != nullptr)
@@ -37,13 +59,70 @@ QString ApplicationTitle()
     return QCoreApplication::applicationName();
 }
 
+// Adds one picture of the application icon: raw 8-bit RGBA pixels in a
+// file named after its size ("16x16.rgba"), which start-up takes as they
+// are, or an image file of any format Qt reads, which costs a decoder (and
+// on its first use a search for the image format plugins).
+void AddIconPicture(QIcon& icon, const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.suffix() != QLatin1String("rgba")) {
+        icon.addFile(path);
+        return;
+    }
+    const QStringList size = info.completeBaseName().split(QLatin1Char('x'));
+    bool widthRead = false;
+    bool heightRead = false;
+    const int width = size.value(0).toInt(&widthRead);
+    const int height = size.value(1).toInt(&heightRead);
+    QFile file(path);
+    if (size.size() != 2 || !widthRead || !heightRead || !file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray pixels = file.readAll();
+    if (width <= 0 || height <= 0 || pixels.size() != qsizetype(width) * height * 4)
+        return;
+    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), width, height,
+                       width * 4, QImage::Format_RGBA8888);
+    icon.addPixmap(QPixmap::fromImage(image));  // copies the pixels
+}
+
+// A family name without the foundry that the font database adds to tell
+// families of the same name apart: "Z003 [urw]" is "Z003".
+QString WithoutFoundry(const QString& family)
+{
+    const qsizetype bracket = family.indexOf(QLatin1String(" ["));
+    return bracket < 0 ? family : family.left(bracket);
+}
+
+bool IsInstalled(const QString& family)
+{
+    const QString name = WithoutFoundry(family);
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& each : installed) {
+        if (WithoutFoundry(each).compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Gives `widget` the font InstalledFont makes of its own, once: the family
+// it sets is installed, so the change it sends back leaves it as it is.
+void UseInstalledFont(QWidget* widget)
+{
+    const QFont font = widget->font();
+    if (IsInstalled(font.family()))
+        return;
+    widget->setFont(InstalledFont(font));
+}
+
 }  // namespace
 
 // --- TApplication ---------------------------------------------------------
 
 TApplication::TApplication(int& argc, char** argv)
-    : qt_(std::make_unique<QApplication>(argc, argv))
 {
+    ChoosePlatform(argc, argv);
+    qt_ = std::make_unique<QApplication>(argc, argv);
     liveApplication = this;
 }
 
@@ -57,9 +136,17 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    const QString icon = QStringLiteral(":/MAINICON");
-    if (QFile::exists(icon))
-        QApplication::setWindowIcon(QIcon(icon));
+    const QString name = QStringLiteral(":/MAINICON");
+    const QDir pictures(name);
+    if (pictures.exists()) {
+        QIcon icon;
+        const QStringList files = pictures.entryList(QDir::Files);
+        for (const QString& file : files)
+            AddIconPicture(icon, pictures.filePath(file));
+        QApplication::setWindowIcon(icon);
+    } else if (QFile::exists(name)) {
+        QApplication::setWindowIcon(QIcon(name));
+    }
 }
 
 void TApplication::Title(const QString& title)
@@ -121,6 +208,8 @@ void TForm::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ApplicationPaletteChange)
         ApplyColor();
+    else if (event->type() == QEvent::FontChange)
+        UseInstalledFont(this);
 }
 
 void TForm::ApplyPosition()
@@ -170,6 +259,29 @@ TButton::TButton(QWidget* parent) : QPushButton(parent)
                 OnClick(this);
         });
     });
+}
+
+void TButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        UseInstalledFont(this);
+}
+
+// --- fonts ----------------------------------------------------------------
+
+QFont InstalledFont(const QFont& font)
+{
+    if (IsInstalled(font.family()))
+        return font;
+    // The desktop's general font: the family its settings name, or without
+    // a desktop Qt's generic "Sans Serif", which fontconfig draws with its
+    // first sans-serif. Letters it lacks, Cyrillic ones included, come from
+    // the sans-serif fonts that have them.
+    QFont installed = font;
+    installed.setFamilies({QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
+    installed.setStyleHint(QFont::SansSerif);
+    return installed;
 }
 
 // --- error display --------------------------------------------------------

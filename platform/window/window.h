@@ -3,6 +3,7 @@
 // handler lets escape.
 #pragma once
 
+#include <QFont>
 #include <QPushButton>
 #include <QSize>
 #include <QString>
@@ -31,8 +32,10 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Takes the application icon from the resource ":/MAINICON" when the
-    // program carries one.
+    // Takes the application icon from the resources when the program
+    // carries one: every picture in the folder ":/MAINICON" (one per size;
+    // "WxH.rgba" raw 8-bit RGBA pixels, or any image file Qt reads), or the
+    // single picture ":/MAINICON".
     void Initialize();
 
     // The application's title: the caption of every error box.
@@ -63,7 +66,16 @@ private:
     TForm* mainForm_ = nullptr;
 };
 
-// A top-level window. Besides Qt's own properties its stored description
+// The font to draw with in place of `font`: `font` itself when its family
+// is installed; otherwise the same size and style in the desktop's general
+// font, a plain sans-serif (Cyrillic letters it lacks come from the
+// sans-serif fonts that have them). Left to itself, fontconfig draws a
+// missing family with whatever it lists for that name, which for
+// "Comic Sans MS" may be a calligraphic italic.
+QFont InstalledFont(const QFont& font);
+
+// A top-level window. Its font, and that of its controls, is drawn as
+// InstalledFont gives it. Besides Qt's own properties its stored description
 // may give these dynamic properties:
 //   Left, Top  the screen position of the outer frame's top-left corner;
 //   Color      a system colour name for the client area ("clActiveCaption").
@@ -102,6 +114,9 @@ public:
     explicit TButton(QWidget* parent = nullptr);
 
     TNotifyEvent OnClick;
+
+protected:
+    void changeEvent(QEvent* event) override;
 };
 
 // The text shown for an error caught in flight: the message of a

@@ -2,16 +2,25 @@
 // folders: its exit status, what it prints, and the database it leaves.
 #include "tests/support/temp_folder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace drumo {
@@ -34,9 +43,95 @@ std::string ReadText(const fs::path& file)
     return std::string(bytes.begin(), bytes.end());
 }
 
+#ifdef _WIN32
+// One argument as the program's run-time library splits its command line:
+// quoted, with a backslash before each quote and doubled before the end.
+std::string Quoted(const std::string& arg)
+{
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : arg) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, '\\');
+    return quoted + '"';
+}
+
 // Runs the command-line press with `args` in the folder `cwd`; its output
-// goes to files in `logs`.
+// goes to files in `logs`, read back with the console's line ends (CR LF)
+// as "\n".
 CliRun RunCli(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& logs)
+{
+    // The program lies at the same place relative to this test program.
+    char self[MAX_PATH];
+    const DWORD selfLength = GetModuleFileNameA(nullptr, self, sizeof self);
+    std::string program = std::string(self, selfLength);
+    program.erase(program.find_last_of('\\') + 1);
+    program += DRUMO_CLI_RELATIVE_PATH;
+    std::string commandLine = Quoted(program);
+    for (const std::string& arg : args)
+        commandLine += ' ' + Quoted(arg);
+
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const auto createLog = [&](const fs::path& file) {
+        return CreateFileA(file.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    const HANDLE in = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  &inherited, OPEN_EXISTING, 0, nullptr);
+    const HANDLE out = createLog(logs / "stdout");
+    const HANDLE err = createLog(logs / "stderr");
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const std::string folder = cwd.string();
+    const bool started = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE &&
+                         err != INVALID_HANDLE_VALUE &&
+                         CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr,
+                                        TRUE, 0, nullptr, folder.c_str(), &startup, &process);
+    for (const HANDLE handle : {in, out, err}) {
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    }
+    CliRun run;
+    if (!started) {
+        ADD_FAILURE() << "cannot start " << program << " (error " << GetLastError() << ")";
+        return run;
+    }
+    DWORD exitCode = 0;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    const auto text = [](const fs::path& file) {
+        std::string read = ReadText(file), lines;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            if (!(read[i] == '\r' && i + 1 < read.size() && read[i + 1] == '\n'))
+                lines += read[i];
+        }
+        return lines;
+    };
+    run.exitCode = static_cast<int>(exitCode);
+    run.out = text(logs / "stdout");
+    run.err = text(logs / "stderr");
+    return run;
+}
+#else
+// Runs the command-line press with `args` in the folder `cwd`; its output
+// goes to files in `logs`. A `fileSizeLimit` of 0 or more bytes is set as
+// the child's limit (as `ulimit -f` does), with SIGXFSZ in its default state.
+CliRun RunCli(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& logs,
+              long fileSizeLimit = -1)
 {
     const fs::path outFile = logs / "stdout";
     const fs::path errFile = logs / "stderr";
@@ -53,6 +148,13 @@ CliRun RunCli(const std::vector<std::string>& args, const fs::path& cwd, const f
         const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0)
             _exit(126);
+        if (fileSizeLimit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(fileSizeLimit),
+                               static_cast<rlim_t>(fileSizeLimit)};
+            signal(SIGXFSZ, SIG_DFL);
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(125);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -65,6 +167,7 @@ CliRun RunCli(const std::vector<std::string>& args, const fs::path& cwd, const f
     run.err = ReadText(errFile);
     return run;
 }
+#endif
 
 // The folders of one run: the card, another folder to start in, and a
 // folder for the output. The card and the other folder both hold the
@@ -128,6 +231,31 @@ void CardWithSong(const fs::path& card)
     test::WriteFile(card / "song.mp3");
 }
 
+// What --verbose prints after a press of the one file song.mp3 in a card
+// anywhere.
+// The database file's path as the system spells it, below the card's path.
+#ifdef _WIN32
+constexpr char kDatabaseTail[] = "\\iTunes\\iTunes_Control\\iTunes\\iTunesdb";
+#else
+constexpr char kDatabaseTail[] = "/iTunes/iTunes_Control/iTunes/iTunesdb";
+#endif
+
+// What --verbose prints for a card holding only song.mp3.
+testing::Matcher<std::string> VerboseOneSong()
+{
+    return testing::AllOf(
+        StartsWith("1\tMPEG\tsong.mp3\nleft out: 0 names beyond 25\nwritten: "),
+        testing::EndsWith(std::string(kDatabaseTail) + ", 3862 bytes\n"));
+}
+
+// A wrong command line: nothing on standard output, the fault and the hint
+// on standard error, exit status 2, no press.
+CliCase WrongUsage(const char* label, std::vector<std::string> args, const std::string& fault)
+{
+    return {label, CardWithSong, std::move(args), true, 2, IsEmpty(),
+            "drumo-itunesdb-cli: " + fault + "\nTry 'drumo-itunesdb-cli --help'.\n", -1};
+}
+
 std::vector<CliCase> Cases()
 {
     const auto songWithoutITunesControl = [](const fs::path& card) {
@@ -138,10 +266,6 @@ std::vector<CliCase> Cases()
         CardWithSong(card);
         fs::create_directory(test::DatabaseFileIn(card));
     };
-    const auto databaseIsAFullDevice = [](const fs::path& card) {
-        CardWithSong(card);
-        fs::create_symlink("/dev/full", test::DatabaseFileIn(card));
-    };
     const auto noMusic = [](const fs::path& card) { test::MakeDatabaseFolders(card); };
     return {
         {"SuccessIsSilent", CardWithSong, {}, true, 0, IsEmpty(), IsEmpty(), 3862},
@@ -150,8 +274,14 @@ std::vector<CliCase> Cases()
          "drumo-itunesdb-cli: Invalid filename.\n", -1},
         {"DatabaseIsAFolder", databaseIsAFolder, {}, true, 1, IsEmpty(),
          "drumo-itunesdb-cli: File access denied.\n", -1},
-        {"DatabaseOnAFullDevice", databaseIsAFullDevice, {}, true, 1, IsEmpty(),
-         "drumo-itunesdb-cli: I/O error 112.\n", -1},
+#ifndef _WIN32  // Linux only: a device behind a link
+        {"DatabaseOnAFullDevice",
+         [](const fs::path& card) {
+             CardWithSong(card);
+             fs::create_symlink("/dev/full", test::DatabaseFileIn(card));
+         },
+         {}, true, 1, IsEmpty(), "drumo-itunesdb-cli: I/O error 112.\n", -1},
+#endif
         {"PressInAnotherFolder", CardWithSong, {"-C", "CARD"}, false, 0, IsEmpty(), IsEmpty(),
          3862},
         {"PressInAnotherFolderJoined", CardWithSong, {"-CCARD"}, false, 0, IsEmpty(), IsEmpty(),
@@ -160,24 +290,104 @@ std::vector<CliCase> Cases()
          "drumo-itunesdb-cli: Invalid filename.\n", -1},
         {"AnotherFolderMissing", CardWithSong, {"-C", "CARD/missing"}, false, 1, IsEmpty(),
          StartsWith("drumo-itunesdb-cli: "), -1},
+        // --verbose: the names taken, what was left out, the file written.
+        {"Verbose", CardWithSong, {"--verbose"}, true, 0, VerboseOneSong(),
+         IsEmpty(), 3862},
+        {"VerboseGroupedWithFolder", CardWithSong, {"-vC", "CARD"}, false, 0,
+         VerboseOneSong(), IsEmpty(), 3862},
+        {"VerboseFailure", songWithoutITunesControl, {"-v"}, true, 1,
+         "1\tMPEG\tsong.mp3\nleft out: 0 names beyond 25\n",
+         "drumo-itunesdb-cli: Invalid filename.\n", -1},
         {"Help", CardWithSong, {"--help"}, true, 0, HasSubstr("-C DIR"), IsEmpty(), -1},
-        {"Version", CardWithSong, {"--version"}, true, 0, HasSubstr("1.1.0"), IsEmpty(), -1},
-        {"UnknownOption", CardWithSong, {"--bogus"}, true, 2, IsEmpty(), HasSubstr("-C DIR"), -1},
-        {"FolderOptionWithoutFolder", CardWithSong, {"-C"}, true, 2, IsEmpty(),
-         HasSubstr("-C DIR"), -1},
-        {"StrayArgument", CardWithSong, {"song.mp3"}, true, 2, IsEmpty(), HasSubstr("-C DIR"), -1},
+        {"HelpShort", CardWithSong, {"-h"}, true, 0, HasSubstr("-C DIR"), IsEmpty(), -1},
+        {"Version", CardWithSong, {"--version"}, true, 0, "drumo-itunesdb-cli 1.1.0\n", IsEmpty(),
+         -1},
+        {"VersionShort", CardWithSong, {"-V"}, true, 0, "drumo-itunesdb-cli 1.1.0\n", IsEmpty(),
+         -1},
+        WrongUsage("UnknownOption", {"--frobnicate"}, "unknown option '--frobnicate'"),
+        WrongUsage("UnknownShortOption", {"-x"}, "unknown option '-x'"),
+        WrongUsage("UnknownOptionInAGroup", {"-vq"}, "unknown option '-q'"),
+        WrongUsage("LongOptionWithAValue", {"--help=all"}, "unknown option '--help=all'"),
+        WrongUsage("WrongWordBeforeHelp", {"--frobnicate", "--help"},
+                   "unknown option '--frobnicate'"),
+        WrongUsage("FolderOptionWithoutFolder", {"-C"}, "option '-C' needs a folder"),
+        WrongUsage("VerboseThenFolderOptionWithoutFolder", {"-vC"}, "option '-C' needs a folder"),
+        WrongUsage("StrayArgument", {"song.mp3"}, "unexpected argument 'song.mp3'"),
+        WrongUsage("LoneDash", {"-"}, "unexpected argument '-'"),
+        WrongUsage("OptionAfterDoubleDash", {"--", "-v"}, "unexpected argument '-v'"),
     };
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Cli, testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.label); });
 
+#ifndef _WIN32  // Linux only: the process's file-size limit
+// A file-size limit below the database's length refuses a write part-way;
+// the press reports it and leaves an empty file rather than being killed.
+TEST(CliFileSizeLimit, ReportsTheRefusedWriteAndLeavesAnEmptyFile)
+{
+    Folders folders;
+    CardWithSong(folders.card.path);
+    const fs::path database = test::DatabaseFileIn(folders.card.path);
+    test::WriteFile(database, std::string(100, 'o'));
+
+    const CliRun run = RunCli({}, folders.card.path, folders.logs.path, 1024);
+
+    EXPECT_EQ(run.exitCode, 1) << "-1: killed by a signal";
+    EXPECT_EQ(run.err, "drumo-itunesdb-cli: I/O error 223.\n");
+    EXPECT_THAT(run.out, IsEmpty());
+    ASSERT_TRUE(fs::is_regular_file(database));
+    EXPECT_EQ(fs::file_size(database), 0u);
+}
+
+#endif
+
 TEST(CliVersion, PrintsTheProgramVersion)
 {
     Folders folders;
     const CliRun run = RunCli({"--version"}, folders.elsewhere.path, folders.logs.path);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_THAT(run.out, testing::MatchesRegex("(drumo-itunesdb-cli )?1\\.1\\.0\n"));
+    EXPECT_THAT(run.out, testing::AnyOf("drumo-itunesdb-cli 1.1.0\n", "1.1.0\n"));
+}
+
+// More names than the table takes: --verbose lists the 25 taken in table
+// order, the MPEG names first, and counts the two left out.
+TEST(CliVerbose, ListsTheTableAndWhatWasLeftOut)
+{
+    Folders folders;
+    test::MakeDatabaseFolders(folders.card.path);
+    for (int i = 1; i <= 24; ++i)
+        test::WriteFile(folders.card.path / ("song" + std::to_string(i) + ".mp3"));
+    for (int i = 1; i <= 3; ++i)
+        test::WriteFile(folders.card.path / ("tune" + std::to_string(i) + ".m4a"));
+    test::WriteFile(folders.card.path / "notes.txt");
+
+    const CliRun run = RunCli({"-v"}, folders.card.path, folders.logs.path);
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, IsEmpty());
+    std::vector<std::string> lines;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 27u) << run.out;
+    std::set<std::string> names;
+    for (int k = 1; k <= 25; ++k) {
+        const std::string& line = lines[static_cast<std::size_t>(k - 1)];
+        if (k <= 24) {
+            EXPECT_THAT(line, testing::AllOf(StartsWith(std::to_string(k) + "\tMPEG\tsong"),
+                                             testing::EndsWith(".mp3")));
+        } else {
+            EXPECT_THAT(line, testing::AllOf(StartsWith(std::to_string(k) + "\tAAC\ttune"),
+                                             testing::EndsWith(".m4a")));
+        }
+        names.insert(line.substr(line.rfind('\t') + 1));
+    }
+    EXPECT_EQ(names.size(), 25u) << "a name was listed twice";
+    EXPECT_EQ(lines[25], "left out: 2 names beyond 25");
+    const fs::path database = test::DatabaseFileIn(folders.card.path);
+    EXPECT_EQ(lines[26], "written: " + fs::canonical(database).string() + ", " +
+                             std::to_string(fs::file_size(database)) + " bytes");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The window: the main form as its stored description gives it, clicks that
 // press in a real temporary card folder, and the error box.
 #include "app/Unit1.h"
+#include "app/start_folder.h"
 #include "platform/errors.h"
 #include "platform/window/window.h"
 #include "tests/support/fault_calls.h"
@@ -11,12 +12,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRawFont>
 #include <QRect>
@@ -27,10 +34,14 @@
 #include <QTimer>
 #include <QWindow>
 
-
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -141,6 +152,8 @@ class WindowTest : public QObject {
 
 private slots:
     void formAsDescribed();
+    void fontsResolved_data();
+    void fontsResolved();
     void captionHasGlyphs();
     void resizeLeavesButton_data();
     void resizeLeavesButton();
@@ -151,6 +164,9 @@ private slots:
     void escapingErrorShownInBox_data();
     void escapingErrorShownInBox();
     void closingMainFormEndsRunWithZero();
+    void startFolder_data();
+    void startFolder();
+    void programStartsInFolder();
 };
 
 void WindowTest::formAsDescribed()
@@ -175,8 +191,8 @@ void WindowTest::formAsDescribed()
     QCOMPARE(client.pixelColor(client.width() - 1, client.height() - 1), caption);
     QCOMPARE(client.pixelColor(client.width() - 1, 0), caption);
 
-    // The form's font: MS Sans Serif, 8 points, plain, window text colour.
-    QCOMPARE(form->font().family(), QStringLiteral("MS Sans Serif"));
+    // The form's font: 8 points, plain, window text colour; its family is
+    // checked by fontsResolved.
     QCOMPARE(form->font().pointSize(), 8);
     QVERIFY(!form->font().bold() && !form->font().italic() && !form->font().underline());
     QCOMPARE(form->palette().color(QPalette::WindowText),
@@ -192,8 +208,9 @@ void WindowTest::formAsDescribed()
     QCOMPARE(button->geometry(), QRect(0, 8, 281, 49));
     QVERIFY(button->focusPolicy() & Qt::TabFocus);
 
-    // Its own font, not the form's: Comic Sans MS, 8 points, plain, red.
-    QCOMPARE(button->font().family(), QStringLiteral("Comic Sans MS"));
+    // Its own font, not the form's (fontsResolved checks the family):
+    // 8 points, plain, red.
+    QVERIFY(button->testAttribute(Qt::WA_SetFont));
     QCOMPARE(button->font().pointSize(), 8);
     QVERIFY(!button->font().bold() && !button->font().italic() && !button->font().underline());
     QCOMPARE(button->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::red));
@@ -208,10 +225,91 @@ void WindowTest::formAsDescribed()
         }
     QVERIFY2(redPixels > 20, "the caption is not drawn in red");
 
-    // The application icon from MAINICON, on the window.
-    QVERIFY(!QApplication::windowIcon().isNull());
+    // The application icon from MAINICON, on the window, in the sizes
+    // window systems draw it at and no larger.
     QVERIFY(!form->windowIcon().isNull());
-    QCOMPARE(QImage(":/MAINICON").size(), QSize(256, 256));
+    const QIcon icon = QApplication::windowIcon();
+    const QList<QSize> iconSizes = icon.availableSizes();
+    QCOMPARE(iconSizes, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
+    // Each picture is the installed PNG of its size, pixel for pixel.
+    for (const QSize& size : iconSizes) {
+        const QString png = QStringLiteral(DRUMO_ICON_DIR "/%1x%1/drumo-itunesdb.png").arg(size.width());
+        const QImage expected(png);
+        QVERIFY2(!expected.isNull(), qPrintable(png));
+        QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+}
+
+namespace {
+
+// A family name as the font database reports it, without the foundry it
+// adds to tell families of one name apart ("Z003 [urw]").
+QString FamilyOnly(const QString& family)
+{
+    return family.left(family.indexOf(QLatin1String(" [")));
+}
+
+bool FamilyInstalled(const QString& family)
+{
+    for (const QString& each : QFontDatabase::families()) {
+        if (FamilyOnly(each).compare(family, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The family each font is really drawn with (QFontInfo): an installed
+// family as asked; a missing one as the desktop's general font, a plain
+// sans-serif with Cyrillic letters, never what fontconfig offers for the
+// missing name (for "Comic Sans MS" a calligraphic italic where the URW
+// fonts are installed).
+void WindowTest::fontsResolved_data()
+{
+    QTest::addColumn<QString>("control");  // "Form1", "Button1", or a new button
+    QTest::addColumn<QString>("family");   // the family it is given
+
+    QTest::newRow("the form, from its description") << "Form1" << "MS Sans Serif";
+    QTest::newRow("the button, from its description") << "Button1" << "Comic Sans MS";
+    QTest::newRow("installed sans-serif") << "button" << "DejaVu Sans";
+    QTest::newRow("installed cursive") << "button" << "Z003";
+    QTest::newRow("missing family") << "button" << "No Such Family 7f3a";
+}
+
+void WindowTest::fontsResolved()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, family);
+
+    TForm1 form;
+    QWidget* widget = &form;
+    std::unique_ptr<drumo::TButton> button;
+    if (control == QLatin1String("Button1")) {
+        widget = form.Button1;
+    } else if (control != QLatin1String("Form1")) {
+        if (!FamilyInstalled(family) && family == QLatin1String("Z003"))
+            QSKIP("the URW fonts are not installed here");
+        button = std::make_unique<drumo::TButton>();
+        QFont font(family);
+        font.setPointSize(8);
+        button->setFont(font);
+        widget = button.get();
+    }
+
+    const QFontInfo drawn(widget->font());
+    QCOMPARE(drawn.pointSize(), 8);
+    if (FamilyInstalled(family)) {
+        QCOMPARE(FamilyOnly(drawn.family()), family);
+        return;
+    }
+    const QString desktop =
+        FamilyOnly(QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family());
+    QCOMPARE(FamilyOnly(drawn.family()), desktop);
+    QVERIFY(FamilyInstalled(desktop));
+    QVERIFY(QFontDatabase::writingSystems(drawn.family()).contains(QFontDatabase::Cyrillic));
+    QVERIFY(!drawn.italic());
 }
 
 // Every character of the caption has a glyph in the fonts it is drawn
@@ -449,6 +547,139 @@ void WindowTest::closingMainFormEndsRunWithZero()
     });
     QCOMPARE(testApplication->Run(), 0);
     QVERIFY(shownByRun);
+}
+
+namespace {
+
+// The current folder, put back when the object goes.
+class CurrentFolderKept {
+public:
+    CurrentFolderKept() : previous_(QDir::currentPath()) {}
+    ~CurrentFolderKept() { QDir::setCurrent(previous_); }
+
+private:
+    QString previous_;
+};
+
+// A program's arguments as main receives them.
+class Arguments {
+public:
+    explicit Arguments(const QList<QByteArray>& words) : words_(words)
+    {
+        for (QByteArray& word : words_)
+            argv_.push_back(word.data());
+        argv_.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(words_.size()); }
+    char** argv() { return argv_.data(); }
+
+private:
+    QList<QByteArray> words_;
+    std::vector<char*> argv_;
+};
+
+}  // namespace
+
+// The window program's FOLDER: entered before the form exists, so that
+// every press works there; a folder that cannot be entered is reported in
+// the error box with the system's message, and the program is to end.
+void WindowTest::startFolder_data()
+{
+    QTest::addColumn<QByteArray>("folder");  // below a fresh parent folder; empty: none
+    QTest::addColumn<int>("error");          // errno of entering it; 0: it is entered
+
+    QTest::newRow("card folder") << QByteArray("card") << 0;
+    QTest::newRow("card folder of Cyrillic name with spaces")
+        << QByteArray("\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0 SD card") << 0;
+    QTest::newRow("card folder of a name not in UTF-8") << QByteArray("\xCA\xE0\xF0\xF2\xE0") << 0;
+    QTest::newRow("no folder given") << QByteArray() << 0;
+    QTest::newRow("no such folder") << QByteArray("missing") << ENOENT;
+    QTest::newRow("a file") << QByteArray("song.mp3") << ENOTDIR;
+    QTest::newRow("a link to itself") << QByteArray("loop") << ELOOP;
+}
+
+void WindowTest::startFolder()
+{
+    QFETCH(QByteArray, folder);
+    QFETCH(int, error);
+
+    // Paths as bytes: a name need not be valid in the locale's encoding.
+    namespace fs = std::filesystem;
+    const auto path = [](const QByteArray& bytes) { return fs::path(bytes.toStdString()); };
+    const CurrentFolderKept kept;
+    QTemporaryDir parent;
+    QVERIFY(parent.isValid());
+    const QByteArray parentPath = QFile::encodeName(parent.path());
+    // The program starts in a card folder of its own, so that a press made
+    // there instead of in FOLDER shows.
+    const QByteArray start = parentPath + "/start";
+    const QByteArray card = folder.isEmpty() ? start : parentPath + "/" + folder;
+    fs::create_directories(path(start + "/" + kDatabaseFolder));
+    if (error == 0) {
+        fs::create_directories(path(card + "/" + kDatabaseFolder));
+        std::ofstream(path(card + "/song.mp3")).put('x');
+    }
+    std::ofstream(path(parentPath + "/song.mp3")).put('x');
+    fs::create_symlink("loop", path(parentPath + "/loop"));
+    fs::current_path(path(start));
+
+    Arguments arguments(folder.isEmpty() ? QList<QByteArray>{"drumo-itunesdb"}
+                                         : QList<QByteArray>{"drumo-itunesdb", card});
+    bool goOn = false;
+    const BoxSeen box = WatchForBox([&] { goOn = EnterStartFolder(arguments.argc(), arguments.argv()); });
+
+    if (error != 0) {
+        QVERIFY(!goOn);
+        QVERIFY(box.shown);
+        QCOMPARE(box.caption, QStringLiteral("Borvek iTunes ver 1.1"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, 1);
+        QCOMPARE(box.text, QString::fromLocal8Bit(card + ": " + std::strerror(error) + "."));
+        QCOMPARE(fs::current_path(), path(start));
+        return;
+    }
+    QVERIFY2(!box.shown, qPrintable(box.text));
+    QVERIFY(goOn);
+    const auto form = ShowForm();
+    QVERIFY(form);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Drumo iTunesdb ver 1.1"));
+    const BoxSeen press = WatchForBox([&] { ClickButton1(*form); });
+    QVERIFY2(!press.shown, qPrintable(press.text));
+    const fs::path database = path(card + "/" + kDatabase);
+    QVERIFY(fs::is_regular_file(database));
+    QCOMPARE(fs::file_size(database), 3862u);
+    if (card != start)
+        QVERIFY(!fs::exists(path(start + "/" + kDatabase)));
+}
+
+// The program itself, started by a file manager with the card's folder:
+// it runs in that folder with its window up. And its --version.
+void WindowTest::programStartsInFolder()
+{
+    QTemporaryDir card;
+    QVERIFY(card.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    QProcess version;
+    version.setProcessEnvironment(environment);
+    version.start(QStringLiteral(DRUMO_WINDOW_PATH), {QStringLiteral("--version")});
+    QVERIFY(version.waitForFinished(20000));
+    QCOMPARE(version.exitCode(), 0);
+    QCOMPARE(version.readAllStandardOutput(), QByteArray("drumo-itunesdb 1.1.0\n"));
+
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.setWorkingDirectory(QDir::tempPath());
+    window.start(QStringLiteral(DRUMO_WINDOW_PATH), {card.path()});
+    QVERIFY(window.waitForStarted());
+    const QString cwd = QStringLiteral("/proc/%1/cwd").arg(window.processId());
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(cwd).canonicalFilePath(),
+                              QFileInfo(card.path()).canonicalFilePath(), 30000);
+    QTest::qWait(200);
+    QCOMPARE(window.state(), QProcess::Running);
+    window.kill();
+    QVERIFY(window.waitForFinished());
 }
 
 // The start-up of the program up to the form: the application object,

@@ -9,12 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,7 +44,7 @@ void ExpectSongDatabase(const std::vector<std::uint8_t>& file)
 }
 
 // What is left in the database file after a failed press.
-enum class Left { OldFileUntouched, Empty, NewDatabase };
+enum class Left { OldFileUntouched, Empty, Gone, NewDatabase };
 
 struct FaultCase {
     const char* name;
@@ -57,36 +61,54 @@ void PrintTo(const FaultCase& c, std::ostream* out)
     *out << c.name;
 }
 
+// The codes are the system's own (SystemCode: errno on Linux, GetLastError's
+// on Windows) and the error is the one the user sees on either.
 const FaultCase kFaultCases[] = {
     // A refused create leaves the old file as it was.
-    {"ReadOnlyMedium", {.openErrno = EROFS}, 19, "I/O error 19", "I/O error 19.", 0,
-     Left::OldFileUntouched},
-    {"HeldWithoutSharing", {.openErrno = EBUSY}, 32, "I/O error 32", "I/O error 32.", 0,
-     Left::OldFileUntouched},
-    {"ProgramFileBusy", {.openErrno = ETXTBSY}, 32, "I/O error 32", "I/O error 32.", 0,
-     Left::OldFileUntouched},
-    {"AccessDenied", {.openErrno = EACCES}, 5, "File access denied", "File access denied.", 0,
-     Left::OldFileUntouched},
-    {"TooManyOpenFiles", {.openErrno = EMFILE}, 4, "Too many open files",
+    {"FolderMissing", {.openError = test::SystemCode(ENOENT, 3)}, 3, "Invalid filename",
+     "Invalid filename.", 0, Left::OldFileUntouched},
+    {"ReadOnlyMedium", {.openError = test::SystemCode(EROFS, 19)}, 19, "I/O error 19",
+     "I/O error 19.", 0, Left::OldFileUntouched},
+    {"HeldWithoutSharing", {.openError = test::SystemCode(EBUSY, 32)}, 32, "I/O error 32",
+     "I/O error 32.", 0, Left::OldFileUntouched},
+    {"AccessDenied", {.openError = test::SystemCode(EACCES, 5)}, 5, "File access denied",
+     "File access denied.", 0, Left::OldFileUntouched},
+    {"TooManyOpenFiles", {.openError = test::SystemCode(EMFILE, 4)}, 4, "Too many open files",
      "Too many open files.", 0, Left::OldFileUntouched},
-    {"SystemFileTableFull", {.openErrno = ENFILE}, 4, "Too many open files",
+#ifndef _WIN32  // Linux only: errno values Windows has no code of its own for
+    {"ProgramFileBusy", {.openError = ETXTBSY}, 32, "I/O error 32", "I/O error 32.", 0,
+     Left::OldFileUntouched},
+    {"SystemFileTableFull", {.openError = ENFILE}, 4, "Too many open files",
      "Too many open files.", 0, Left::OldFileUntouched},
-    // A failed write stops at once and leaves an empty file.
-    {"MediumFullAtFirstByte", {.failingWrite = 1, .writeErrno = ENOSPC}, 112, "I/O error 112",
-     "I/O error 112.", 1, Left::Empty},
-    {"MediumFullPartWay", {.failingWrite = 1001, .writeErrno = ENOSPC}, 112, "I/O error 112",
-     "I/O error 112.", 1001, Left::Empty},
-    {"MediumFullAtLastByte", {.failingWrite = 3862, .writeErrno = ENOSPC}, 112,
-     "I/O error 112", "I/O error 112.", 3862, Left::Empty},
-    {"QuotaExceededPartWay", {.failingWrite = 2001, .writeErrno = EDQUOT}, 112,
+    {"QuotaExceededPartWay", {.failingWrite = 2001, .writeError = EDQUOT}, 112,
      "I/O error 112", "I/O error 112.", 2001, Left::Empty},
-    {"QuotaExceededAtLastByte", {.failingWrite = 3862, .writeErrno = EDQUOT}, 112,
+    {"QuotaExceededAtLastByte", {.failingWrite = 3862, .writeError = EDQUOT}, 112,
      "I/O error 112", "I/O error 112.", 3862, Left::Empty},
-    {"WriteStoresNothing", {.failingWrite = 1001, .writeErrno = 0}, 101, "Disk full",
+#endif
+    // A failed write stops at once and leaves an empty file.
+    {"MediumFullAtFirstByte", {.failingWrite = 1, .writeError = test::SystemCode(ENOSPC, 112)},
+     112, "I/O error 112", "I/O error 112.", 1, Left::Empty},
+    {"MediumFullPartWay", {.failingWrite = 1001, .writeError = test::SystemCode(ENOSPC, 112)},
+     112, "I/O error 112", "I/O error 112.", 1001, Left::Empty},
+    {"MediumFullAtLastByte", {.failingWrite = 3862, .writeError = test::SystemCode(ENOSPC, 112)},
+     112, "I/O error 112", "I/O error 112.", 3862, Left::Empty},
+    {"FileTooLarge", {.failingWrite = 1025, .writeError = test::SystemCode(EFBIG, 223)}, 223,
+     "I/O error 223", "I/O error 223.", 1025, Left::Empty},
+    {"WriteStoresNothing", {.failingWrite = 1001, .writeError = 0}, 101, "Disk full",
      "Disk full.", 1001, Left::Empty},
+    // When the file cannot be cut back it is removed: never a torn file, and
+    // the message stays the write's.
+    {"MediumFullAndCutRefused",
+     {.failingWrite = 1001,
+      .writeError = test::SystemCode(ENOSPC, 112),
+      .cutError = test::SystemCode(EIO, 1117)},
+     112, "I/O error 112", "I/O error 112.", 1001, Left::Gone},
+    {"WriteStoresNothingAndCutRefused",
+     {.failingWrite = 2, .writeError = 0, .cutError = test::SystemCode(EPERM, 5)}, 101,
+     "Disk full", "Disk full.", 2, Left::Gone},
     // A refused close comes after every byte was written.
-    {"CloseRefused", {.closeErrno = EIO}, 1, "I/O error 1", "I/O error 1.", 3862,
-     Left::NewDatabase},
+    {"CloseRefused", {.closeError = test::SystemCode(EIO, 1117)}, 1, "I/O error 1",
+     "I/O error 1.", 3862, Left::NewDatabase},
 };
 
 class PressFault : public ::testing::TestWithParam<FaultCase> {};
@@ -95,7 +117,7 @@ TEST_P(PressFault, ReportsItAndTheNextPressWorks)
 {
     const FaultCase& c = GetParam();
     test::CardFolder card({"song.mp3"});
-    test::WriteFile(DatabasePath, kOldDatabase);
+    test::WriteFile(card.Database(), kOldDatabase);
     const int descriptorsBefore = test::OpenDescriptorCount();
 
     {
@@ -114,12 +136,16 @@ TEST_P(PressFault, ReportsItAndTheNextPressWorks)
     }
     EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
 
-    const std::vector<std::uint8_t> left = test::ReadFile(DatabasePath);
+    EXPECT_EQ(test::Calls().unlinks, c.left == Left::Gone ? 1 : 0);
+    ASSERT_EQ(std::filesystem::exists(card.Database()), c.left != Left::Gone);
+    const std::vector<std::uint8_t> left =
+        c.left == Left::Gone ? std::vector<std::uint8_t>{} : test::ReadFile(card.Database());
     switch (c.left) {
     case Left::OldFileUntouched:
         EXPECT_EQ(std::string(left.begin(), left.end()), kOldDatabase);
         break;
     case Left::Empty:
+    case Left::Gone:
         EXPECT_TRUE(left.empty()) << left.size() << " bytes left";
         break;
     case Left::NewDatabase:
@@ -129,17 +155,127 @@ TEST_P(PressFault, ReportsItAndTheNextPressWorks)
 
     ASSERT_NO_THROW(CreateDatabase());
     EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
-    ExpectSongDatabase(test::ReadFile(DatabasePath));
+    ExpectSongDatabase(test::ReadFile(card.Database()));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFailedStep, PressFault, ::testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A card folder the scan cannot read is never taken for one without music:
+// the press fails before the database file is touched.
+struct SearchFaultCase {
+    const char* name;
+    test::SearchFaultPlan plan;
+    int code;
+    const char* shown;
+};
+
+void PrintTo(const SearchFaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const SearchFaultCase kSearchFaultCases[] = {
+    {"FolderUnreadable", {.startError = test::SystemCode(EACCES, 5)}, 5, "File access denied."},
+    {"NoHandleForTheFolder", {.startError = test::SystemCode(EMFILE, 4)}, 4,
+     "Too many open files."},
+    {"FolderGone", {.startError = test::SystemCode(ENOENT, 3)}, 3, "Invalid filename."},
+    // The first request delivers song.mp3 or another entry; a later one fails.
+    {"ReadFailsPartWay", {.failingRead = 2, .readError = test::SystemCode(EIO, 1117)}, 1117,
+     "I/O error 1117."},
+    {"ReadFailsAtOnce", {.failingRead = 1, .readError = test::SystemCode(EIO, 1117)}, 1117,
+     "I/O error 1117."},
+};
+
+class SearchFault : public ::testing::TestWithParam<SearchFaultCase> {};
+
+TEST_P(SearchFault, LeavesTheOldDatabaseAndTheNextPressWorks)
+{
+    const SearchFaultCase& c = GetParam();
+    test::CardFolder card({"song.mp3", "other.txt", "more.txt"});
+    test::WriteFile(card.Database(), kOldDatabase);
+    const int descriptorsBefore = test::OpenDescriptorCount();
+
+    {
+        test::SearchFaultGuard search(c.plan);
+        test::FaultGuard files;
+        try {
+            CreateDatabase();
+            ADD_FAILURE() << "the press succeeded";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.ErrorCode(), c.code);
+            EXPECT_EQ(MessageForDisplay(error.Message()), c.shown);
+        }
+        EXPECT_EQ(test::Calls().opens, 0) << "the database file was touched";
+        EXPECT_EQ(test::SearchCallsMade().closes, test::SearchCallsMade().opened)
+            << "a search was left open";
+    }
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
+    const std::vector<std::uint8_t> left = test::ReadFile(card.Database());
+    EXPECT_EQ(std::string(left.begin(), left.end()), kOldDatabase);
+
+    ASSERT_NO_THROW(CreateDatabase());
+    ExpectSongDatabase(test::ReadFile(card.Database()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFailedSearch, SearchFault, ::testing::ValuesIn(kSearchFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32  // Linux only: file permissions, users and descriptor limits
+
+// The same without the seam: a folder whose read permission is withdrawn,
+// searched by a process without the privilege to read it anyway (as root the
+// check drops to an unprivileged user in a child).
+TEST(SearchFaultReal, FolderWithoutReadPermission)
+{
+    test::TempFolder temp;
+    const std::filesystem::path card = temp.path / "card";
+    std::filesystem::create_directory(card);
+    test::MakeDatabaseFolders(card);
+    test::WriteFile(card / "song.mp3");
+    const std::filesystem::path database = test::DatabaseFileIn(card);
+    test::WriteFile(database, kOldDatabase);
+    // Everything but the card folder's listing is open to the searching user,
+    // so that only the scan can be what stops the press.
+    namespace fs = std::filesystem;
+    fs::permissions(temp.path, fs::perms::all);
+    fs::permissions(card / "iTunes", fs::perms::all);
+    fs::permissions(card / "iTunes/iTunes_Control", fs::perms::all);
+    fs::permissions(card / "iTunes/iTunes_Control/iTunes", fs::perms::all);
+    fs::permissions(database, fs::perms::all);
+    fs::permissions(card, fs::perms::owner_write | fs::perms::owner_exec |
+                              fs::perms::group_exec | fs::perms::others_exec);
+
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(100);
+        if (chdir(card.c_str()) != 0)
+            _exit(101);
+        try {
+            CreateDatabase();
+        } catch (const EInOutError& error) {
+            _exit(error.ErrorCode() == 5 &&
+                  MessageForDisplay(error.Message()) == "File access denied." ? 0 : 102);
+        }
+        _exit(103);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    fs::permissions(card, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "100/101: could not become the user; 102: wrong error; 103: the press succeeded";
+    const std::vector<std::uint8_t> left = test::ReadFile(database);
+    EXPECT_EQ(std::string(left.begin(), left.end()), kOldDatabase);
+}
+
 // The same failure without the seam: the process may open no more files.
 TEST(PressFaultReal, DescriptorLimitReached)
 {
     test::CardFolder card({"song.mp3"});
-    test::WriteFile(DatabasePath, kOldDatabase);
+    test::WriteFile(card.Database(), kOldDatabase);
     const int descriptorsBefore = test::OpenDescriptorCount();
 
     // UndefinedBehaviorSanitizer checks an object's type with the help of a
@@ -170,13 +306,15 @@ TEST(PressFaultReal, DescriptorLimitReached)
     EXPECT_EQ(code, 4);
     EXPECT_EQ(MessageForDisplay(message), "Too many open files.");
     EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
-    const std::vector<std::uint8_t> left = test::ReadFile(DatabasePath);
+    const std::vector<std::uint8_t> left = test::ReadFile(card.Database());
     EXPECT_EQ(std::string(left.begin(), left.end()), kOldDatabase);
 
     ASSERT_NO_THROW(CreateDatabase());
     EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
-    ExpectSongDatabase(test::ReadFile(DatabasePath));
+    ExpectSongDatabase(test::ReadFile(card.Database()));
 }
+
+#endif
 
 }  // namespace
 }  // namespace drumo

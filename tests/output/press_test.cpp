@@ -6,8 +6,12 @@
 #include "tests/support/fault_calls.h"
 #include "tests/support/temp_folder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,27 @@ TEST(WriteDatabaseFile, ReplacesALongerFileExactly)
 
     WriteDatabaseFile(image.data(), image.size());
 
+    EXPECT_EQ(test::ReadFile(card.Database()), image);
+}
+
+// Every byte value reaches the file as it is: no line-end translation (a
+// 0A becoming 0D 0A), no end-of-file mark (1A), nothing dropped (00, 0D).
+TEST(WriteDatabaseFile, EveryByteValueReachesTheFileUnchanged)
+{
+    test::CardFolder card;
+    Bytes image;
+    for (int value = 0; value < 256; ++value)
+        image.push_back(static_cast<std::uint8_t>(value));
+    for (int value = 255; value >= 0; --value)
+        image.push_back(static_cast<std::uint8_t>(value));
+    for (const Bytes& run : {Bytes{0x0A}, Bytes{0x0D, 0x0A}, Bytes{0x0A, 0x0D}, Bytes{0x1A, 0x0A},
+                             Bytes{0x0D}, Bytes{0x1A}, Bytes{0x00}})
+        image.insert(image.end(), run.begin(), run.end());
+
+    test::FaultGuard recording;
+    WriteDatabaseFile(image.data(), image.size());
+
+    EXPECT_EQ(test::Calls().writes, static_cast<long>(image.size()));
     EXPECT_EQ(test::ReadFile(card.Database()), image);
 }
 
@@ -204,12 +229,6 @@ std::vector<FailureCase> FailureCases()
              EXPECT_TRUE(noEntries(card / "iTunes" / "iTunes_Control"))
                  << "something was created";
          }},
-        {"LetterCaseOfTheFoldersDiffers",
-         [](const fs::path& card) {
-             fs::create_directories(card / "itunes" / "itunes_control" / "itunes");
-         },
-         3, "Invalid filename",
-         [](const fs::path& card) { EXPECT_FALSE(fs::exists(card / "iTunes")); }},
         {"AFolderOfThePathIsAFile",
          [](const fs::path& card) {
              fs::create_directory(card / "iTunes");
@@ -227,6 +246,13 @@ std::vector<FailureCase> FailureCases()
          },
          5, "File access denied",
          [](const fs::path& card) { EXPECT_TRUE(fs::is_directory(test::DatabaseFileIn(card))); }},
+#ifndef _WIN32  // Linux only: letter case matters, and devices behind links
+        {"LetterCaseOfTheFoldersDiffers",
+         [](const fs::path& card) {
+             fs::create_directories(card / "itunes" / "itunes_control" / "itunes");
+         },
+         3, "Invalid filename",
+         [](const fs::path& card) { EXPECT_FALSE(fs::exists(card / "iTunes")); }},
         {"DatabaseIsALinkToAFullDevice",
          [](const fs::path& card) {
              test::MakeDatabaseFolders(card);
@@ -237,12 +263,14 @@ std::vector<FailureCase> FailureCases()
              EXPECT_TRUE(fs::is_symlink(test::DatabaseFileIn(card)));
              EXPECT_EQ(fs::read_symlink(test::DatabaseFileIn(card)), "/dev/full");
          }},
+#endif
     };
 }
 
 INSTANTIATE_TEST_SUITE_P(RealFiles, PressFailure, testing::ValuesIn(FailureCases()),
                          [](const auto& info) { return std::string(info.param.label); });
 
+#ifndef _WIN32  // Linux only: Wine run by the superuser does not refuse it either
 TEST(FailedPress, ReadOnlyDatabaseIsRefusedAndKept)
 {
     if (geteuid() == 0)
@@ -260,6 +288,8 @@ TEST(FailedPress, ReadOnlyDatabaseIsRefusedAndKept)
     }
     EXPECT_EQ(test::ReadFile(card.Database()), Bytes({'o', 'l', 'd'}));
 }
+
+#endif
 
 TEST(FailedPress, NextPressStartsAfresh)
 {
@@ -290,10 +320,20 @@ TEST_F(RecordedCalls, OneOpenOneOneByteWritePerByteOneClose)
 
     const test::CallLog& calls = test::Calls();
     EXPECT_EQ(calls.opens, 1);
+#ifdef _WIN32
+    EXPECT_EQ(calls.openPath, "iTunes\\iTunes_Control\\iTunes\\iTunesdb");
+    EXPECT_EQ(calls.openAccess, static_cast<DWORD>(GENERIC_READ | GENERIC_WRITE));
+    EXPECT_EQ(calls.openShare, static_cast<DWORD>(FILE_SHARE_READ | FILE_SHARE_WRITE));
+    EXPECT_EQ(calls.openDisposition, static_cast<DWORD>(CREATE_ALWAYS));
+    EXPECT_EQ(calls.openAttributes, static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL));
+    EXPECT_FALSE(calls.openSecurityOrTemplate);
+#else
+    EXPECT_EQ(calls.openPath, "iTunes/iTunes_Control/iTunes/iTunesdb");
     EXPECT_EQ(calls.openFlags & O_ACCMODE, O_RDWR);
     EXPECT_EQ(calls.openFlags & (O_CREAT | O_TRUNC), O_CREAT | O_TRUNC);
     EXPECT_EQ(calls.openFlags & (O_APPEND | O_EXCL), 0);
     EXPECT_EQ(calls.openMode, 0666u);
+#endif
     EXPECT_EQ(calls.writes, 3862);
     EXPECT_EQ(calls.writesNotOfOneByte, 0);
     EXPECT_EQ(calls.closes, 1);
@@ -312,14 +352,16 @@ TEST_F(RecordedCalls, NoMusicOpensAndClosesWithoutWriting)
     EXPECT_EQ(fs::file_size(card_.Database()), 0u);
 }
 
+#ifndef _WIN32  // Linux only: a signal can interrupt a write
 TEST_F(RecordedCalls, InterruptedWriteIsRepeated)
 {
-    test::FaultGuard interrupted({.failingWrite = 10, .writeErrno = EINTR, .failOnce = true});
+    test::FaultGuard interrupted({.failingWrite = 10, .writeError = EINTR, .failOnce = true});
     CreateDatabase();
 
     EXPECT_EQ(test::Calls().writes, 3863);
     ExpectSingleSongDatabase(test::ReadFile(card_.Database()));
 }
+#endif
 
 }  // namespace
 }  // namespace drumo

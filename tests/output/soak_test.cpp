@@ -73,15 +73,15 @@ int FailingPress(Failure failure, int round)
     test::FaultPlan plan;
     switch (failure) {
     case Failure::MissingFolder: break;
-    case Failure::ReadOnlyMedium: plan.openErrno = EROFS; break;
+    case Failure::ReadOnlyMedium: plan.openError = EROFS; break;
     case Failure::MediumFull:
         plan.failingWrite = 1 + (round * 37) % static_cast<long>(kImageLength);
-        plan.writeErrno = ENOSPC;
+        plan.writeError = ENOSPC;
         break;
     case Failure::WriteStoresNothing:
         plan.failingWrite = 1 + (round * 53) % static_cast<long>(kImageLength);
         break;
-    case Failure::CloseRefused: plan.closeErrno = EIO; break;
+    case Failure::CloseRefused: plan.closeError = EIO; break;
     }
     if (failure == Failure::MissingFolder)
         fs::rename(control, away);
@@ -117,7 +117,7 @@ TEST(PressSoak, ThousandPressesAlternatingSuccessAndFailure)
     // sets up once (exception pools, stream buffers) is in place before the
     // heap is measured.
     CreateDatabase();
-    const std::vector<std::uint8_t> first = test::ReadFile(DatabasePath);
+    const std::vector<std::uint8_t> first = test::ReadFile(card.Database());
     ASSERT_EQ(first.size(), kImageLength);
     for (int kind = 0; kind < kFailureKinds; ++kind)
         FailingPress(static_cast<Failure>(kind), kind);
@@ -131,7 +131,7 @@ TEST(PressSoak, ThousandPressesAlternatingSuccessAndFailure)
     for (int press = 0; press < kPresses; ++press) {
         if (press % 2 == 0) {
             CreateDatabase();
-            if (test::ReadFile(DatabasePath) != first)
+            if (test::ReadFile(card.Database()) != first)
                 ++differentFiles;
         } else {
             const auto failure = static_cast<Failure>((press / 2) % kFailureKinds);

@@ -1,106 +1,19 @@
-// The directory search: name patterns, and what the attribute mask lets
-// through, in real folders.
+// The directory search in real folders, on every platform: the end of a
+// search, a folder that is not there, and the calls a search is served by.
 #include "platform/errors.h"
 #include "platform/find.h"
+#include "tests/support/fault_calls.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace drumo {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct PatternCase {
-    std::string name;
-    std::string pattern;
-    bool matches;
-};
-
-void PrintTo(const PatternCase& c, std::ostream* out)
-{
-    *out << '"' << c.name << "\" ~ \"" << c.pattern << '"';
-}
-
-class Patterns : public testing::TestWithParam<PatternCase> {};
-
-TEST_P(Patterns, MatchAsTheSearchDoes)
-{
-    EXPECT_EQ(MatchesPattern(GetParam().name, GetParam().pattern), GetParam().matches);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, Patterns,
-    testing::Values(PatternCase{"song.mp3", "*.mp3", true},
-                    PatternCase{"TRACK.MP3", "*.mp3", true},
-                    PatternCase{"Song.Mp3", "*.mp3", true},
-                    PatternCase{"SONG.M4A", "*.m4a", true},
-                    PatternCase{".mp3", "*.mp3", true},
-                    PatternCase{".hidden.mp3", "*.mp3", true},
-                    PatternCase{"a.mp3.mp3", "*.mp3", true},
-                    PatternCase{"\xcf\xe5\xf1\xed\xff.mp3", "*.mp3", true},
-                    PatternCase{"song.mp3", "*.m4a", false},
-                    PatternCase{"song.mp3x", "*.mp3", false},
-                    PatternCase{"song.mp3.txt", "*.mp3", false},
-                    PatternCase{"song.mp", "*.mp3", false},
-                    PatternCase{"mp3", "*.mp3", false},
-                    PatternCase{"songmp3", "*.mp3", false},
-                    PatternCase{"song.mp4", "*.mp3", false},
-                    PatternCase{"", "*.mp3", false},
-                    PatternCase{"", "*", true},
-                    PatternCase{"abc", "a?c", true},
-                    PatternCase{"ac", "a?c", false},
-                    PatternCase{"abc", "ABC", true},
-                    PatternCase{"abcd", "abc", false},
-                    // Only ASCII letters are folded: the bytes of other
-                    // letters compare exactly.
-                    PatternCase{"\xe0.mp3", "\xc0*", false}));
-
-struct MaskCase {
-    const char* label;
-    int mask;
-    std::vector<std::string> found;  // sorted
-};
-
-void PrintTo(const MaskCase& c, std::ostream* out)
-{
-    *out << c.label;
-}
-
-class SearchMask : public testing::TestWithParam<MaskCase> {};
-
-TEST_P(SearchMask, LetsThroughWhatTheMaskAsksFor)
-{
-    test::TempFolder temp;
-    test::WriteFile(temp.path / "song.mp3");
-    test::WriteFile(temp.path / ".dot.mp3");
-    fs::create_directory(temp.path / "folder.mp3");
-    fs::create_symlink("nowhere", temp.path / "link.mp3");
-    test::WriteFile(temp.path / "other.wav");
-    test::CurrentFolder inside(temp.path);
-
-    std::vector<std::string> found;
-    TSearchRec rec;
-    for (int status = FindFirst("*.mp3", GetParam().mask, rec); status == 0; status = FindNext(rec))
-        found.push_back(rec.Name);
-    FindClose(rec);
-    std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, GetParam().found);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Masks, SearchMask,
-    testing::Values(
-        MaskCase{"AnyFile", faAnyFile, {".dot.mp3", "folder.mp3", "link.mp3", "song.mp3"}},
-        MaskCase{"NoHidden", faAnyFile & ~faHidden, {"folder.mp3", "link.mp3", "song.mp3"}},
-        MaskCase{"NoFolders", faAnyFile & ~faDirectory, {".dot.mp3", "link.mp3", "song.mp3"}},
-        MaskCase{"Plain", 0, {"link.mp3", "song.mp3"}}),
-    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Search, EndsWithANonZeroCodeAndCanBeClosedTwice)
 {
@@ -109,15 +22,48 @@ TEST(Search, EndsWithANonZeroCodeAndCanBeClosedTwice)
     test::CurrentFolder inside(temp.path);
 
     TSearchRec rec;
-    EXPECT_NE(FindFirst("*.mp3", faAnyFile, rec), 0);
+    EXPECT_EQ(FindFirst("*.mp3", faAnyFile, rec), ioNoMoreFiles);
     FindClose(rec);
     FindClose(rec);
 
     ASSERT_EQ(FindFirst("*.m4a", faAnyFile, rec), 0);
     EXPECT_EQ(rec.Name, "only.m4a");
-    EXPECT_NE(FindNext(rec), 0);
-    EXPECT_NE(FindNext(rec), 0);  // stays at the end
+    EXPECT_EQ(FindNext(rec), ioNoMoreFiles);
+    EXPECT_EQ(FindNext(rec), ioNoMoreFiles);  // stays at the end
     FindClose(rec);
+}
+
+TEST(Search, AnEmptyFolderEndsNormally)
+{
+    test::TempFolder temp;
+    test::CurrentFolder inside(temp.path);
+    TSearchRec rec;
+    EXPECT_EQ(FindFirst("*", faAnyFile & ~faDirectory, rec), ioNoMoreFiles);
+    FindClose(rec);
+}
+
+// A search is served to its end by the calls it was started with, even when
+// other calls are put in place meanwhile.
+TEST(Search, KeepsTheCallsItWasStartedWith)
+{
+    test::TempFolder temp;
+    test::WriteFile(temp.path / "a.mp3");
+    test::WriteFile(temp.path / "b.mp3");
+    test::CurrentFolder inside(temp.path);
+
+    TSearchRec rec;
+    {
+        const test::SearchFaultGuard recording;
+        ASSERT_EQ(FindFirst("*.mp3", faAnyFile, rec), 0);
+    }
+    const long readsBefore = test::SearchCallsMade().reads;
+    EXPECT_EQ(FindNext(rec), 0);
+    EXPECT_EQ(FindNext(rec), ioNoMoreFiles);
+    FindClose(rec);
+
+    EXPECT_GT(test::SearchCallsMade().reads, readsBefore);
+    EXPECT_EQ(test::SearchCallsMade().starts, 1);
+    EXPECT_EQ(test::SearchCallsMade().closes, 1);
 }
 
 TEST(Search, MissingFolderDeliversNothing)

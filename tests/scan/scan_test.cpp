@@ -1,7 +1,8 @@
 // The music file scan in real folders. The expected table is the folder's
-// readdir listing (never sorted) cut down to the names each pass must take:
+// listing in the system's directory order (never sorted) cut down to the names each pass must take:
 // the MPEG names first, then the AAC names, 25 at most.
 #include "scan/scan.h"
+#include "tests/support/fault_calls.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,7 @@ std::vector<ScanCase> Cases()
          {"album.mp3", "x.mp3"},
          {"album.m4a"},
          3},
+#ifndef _WIN32  // Linux only: links, and our own matching (Windows also matches short names)
         {"DotFilesAndLinks",
          {{".hidden.mp3"}, {".m4a"}, {"link.m4a", EntryType::Link}, {"link.mp3", EntryType::Link}},
          {".hidden.mp3", "link.mp3"},
@@ -114,6 +116,7 @@ std::vector<ScanCase> Cases()
          {"kept.mp3"},
          {},
          1},
+#endif
         {"NameBytesUnchanged", {{cp1251}}, {cp1251}, {}, 1},
         {"OnlyAac", m4ax3, {}, Names(m4ax3), 3},
         {"ThirtyMpegThreeAac", Interleave(mp3x30, m4ax3), Names(mp3x30), Names(m4ax3), 25},
@@ -153,6 +156,7 @@ TEST_P(Scan, TakesMpegNamesThenAacNamesInDirectoryOrder)
         slot = "left over.mp3";  // a table that was used before
     table.count = 25;
 
+    const test::SearchFaultGuard search;  // counts the searches, fails none
     const int count = ScanMusicFiles(table);
 
     EXPECT_EQ(count, c.count);
@@ -168,6 +172,11 @@ TEST_P(Scan, TakesMpegNamesThenAacNamesInDirectoryOrder)
     }
     EXPECT_EQ(fs::current_path(), temp.path) << "the scan changed the current folder";
     EXPECT_EQ(test::OpenDescriptorCount(), descriptors) << "a search was left open";
+    // A table filled by MPEG names starts no AAC search: the folder is read once.
+    const bool fullOfMpeg =
+        c.count == MaxMusicFiles && c.mpeg.count(FileName(table, MaxMusicFiles)) != 0;
+    EXPECT_EQ(test::SearchCallsMade().starts, fullOfMpeg ? 1 : 2);
+    EXPECT_EQ(test::SearchCallsMade().closes, test::SearchCallsMade().opened);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, Scan, testing::ValuesIn(Cases()),

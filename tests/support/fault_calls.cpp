@@ -1,26 +1,15 @@
 #include "tests/support/fault_calls.h"
 
-#include <cerrno>
-#include <cstddef>
+#include "tests/support/recording_calls.h"
 
 namespace drumo::test {
 
-namespace {
+namespace detail {
 
 FaultPlan gPlan;
 CallLog gLog;
-
-int RecordedOpen(const char* path, int flags, mode_t mode)
-{
-    ++gLog.opens;
-    gLog.openFlags = flags;
-    gLog.openMode = mode;
-    if (gPlan.openErrno != 0) {
-        errno = gPlan.openErrno;
-        return -1;
-    }
-    return PosixFileCalls().open(path, flags, mode);
-}
+SearchFaultPlan gSearchPlan;
+SearchLog gSearchLog;
 
 bool WriteFails(long number)
 {
@@ -29,47 +18,18 @@ bool WriteFails(long number)
     return gPlan.failOnce ? number == gPlan.failingWrite : number >= gPlan.failingWrite;
 }
 
-ssize_t RecordedWrite(int fd, const void* buffer, std::size_t count)
+bool ReadFails(long number)
 {
-    ++gLog.writes;
-    if (count != 1)
-        ++gLog.writesNotOfOneByte;
-    if (WriteFails(gLog.writes)) {
-        if (gPlan.writeErrno == 0)
-            return 0;
-        errno = gPlan.writeErrno;
-        return -1;
-    }
-    return PosixFileCalls().write(fd, buffer, count);
+    return gSearchPlan.failingRead != 0 && number >= gSearchPlan.failingRead;
 }
 
-int RecordedClose(int fd)
-{
-    ++gLog.closes;
-    const int result = PosixFileCalls().close(fd);
-    if (gPlan.closeErrno != 0 && result == 0) {
-        // As Linux does on a failed close: the descriptor is gone all the same.
-        errno = gPlan.closeErrno;
-        return -1;
-    }
-    return result;
-}
-
-int RecordedTruncate(int fd, off_t length)
-{
-    ++gLog.truncates;
-    return PosixFileCalls().ftruncate(fd, length);
-}
-
-const FileCalls kRecordedCalls{RecordedOpen, RecordedWrite, RecordedClose, RecordedTruncate};
-
-}  // namespace
+}  // namespace detail
 
 FaultGuard::FaultGuard(const FaultPlan& plan)
 {
-    gPlan = plan;
-    gLog = CallLog{};
-    previous_ = SetFileCalls(&kRecordedCalls);
+    detail::gPlan = plan;
+    detail::gLog = CallLog{};
+    previous_ = SetFileCalls(&detail::RecordingFileCalls());
 }
 
 FaultGuard::~FaultGuard()
@@ -79,7 +39,24 @@ FaultGuard::~FaultGuard()
 
 const CallLog& Calls()
 {
-    return gLog;
+    return detail::gLog;
+}
+
+SearchFaultGuard::SearchFaultGuard(const SearchFaultPlan& plan)
+{
+    detail::gSearchPlan = plan;
+    detail::gSearchLog = SearchLog{};
+    previous_ = SetSearchCalls(&detail::RecordingSearchCalls());
+}
+
+SearchFaultGuard::~SearchFaultGuard()
+{
+    SetSearchCalls(previous_);
+}
+
+const SearchLog& SearchCallsMade()
+{
+    return detail::gSearchLog;
 }
 
 }  // namespace drumo::test

@@ -1,35 +1,62 @@
-// File calls for tests of the record-file layer: every call is recorded and
-// still reaches the real file, unless the plan makes it fail.
+// System calls for tests of the record-file layer and the directory search:
+// every call is recorded and still reaches the real file or folder, unless
+// the plan makes it fail. Failures carry the system's own codes: errno
+// values on POSIX, GetLastError codes on Windows (SystemCode picks one).
 #pragma once
 
 #include "platform/files.h"
+#include "platform/find.h"
 
-#include <sys/types.h>
+#include <string>
 
 namespace drumo::test {
 
+// The code a system reports for one situation: the errno value on POSIX,
+// the GetLastError code on Windows.
+constexpr int SystemCode([[maybe_unused]] int posixErrno, [[maybe_unused]] int windowsError)
+{
+#ifdef _WIN32
+    return windowsError;
+#else
+    return posixErrno;
+#endif
+}
+
 // Which file call fails and how; the others go to the system.
 struct FaultPlan {
-    int openErrno = 0;       // open refused with this errno; 0: the real open
+    int openError = 0;       // the create is refused with this code; 0: the real one
     long failingWrite = 0;   // the write request that fails, counting from 1; 0: none
-    int writeErrno = 0;      // that write returns -1 with this errno, or stores 0 bytes when 0
+    int writeError = 0;      // that write fails with this code, or stores 0 bytes when 0
     bool failOnce = false;   // only that request fails; false: it and every later one
-    int closeErrno = 0;      // close releases the descriptor, then fails with this errno
+    int closeError = 0;      // the close releases the file, then fails with this code
+    int cutError = 0;        // cutting the file back to length 0 is refused with this code
 };
 
 // What the record-file layer asked of the system while a guard was in place.
 struct CallLog {
     int opens = 0;
-    int openFlags = 0;            // of the last open
-    mode_t openMode = 0;          // of the last open
+    std::string openPath;         // of the last open, as handed to the system
     long writes = 0;              // write requests, failed ones included
     long writesNotOfOneByte = 0;
     int closes = 0;
-    int truncates = 0;
+    int truncates = 0;            // cuts to length 0 (ftruncate; SetEndOfFile)
+    int unlinks = 0;              // removals (unlink; DeleteFileA)
+#ifdef _WIN32
+    // The arguments of the last CreateFileA.
+    unsigned long openAccess = 0;
+    unsigned long openShare = 0;
+    unsigned long openDisposition = 0;
+    unsigned long openAttributes = 0;
+    bool openSecurityOrTemplate = false;  // either one given
+#else
+    int openFlags = 0;            // of the last open
+    unsigned openMode = 0;        // of the last open
+#endif
 };
 
 // Puts the recording calls with `plan` in place for its lifetime, starting a
 // new log, and restores the calls in use before (the system's) afterwards.
+// File variables bound meanwhile keep the recording calls until closed.
 class FaultGuard {
 public:
     explicit FaultGuard(const FaultPlan& plan = {});
@@ -43,5 +70,39 @@ private:
 
 // The calls made since the last FaultGuard was put in place.
 const CallLog& Calls();
+
+// Which directory-search call fails; the others go to the system.
+struct SearchFaultPlan {
+    int startError = 0;     // the search's start (opendir; FindFirstFileA) is refused with this code
+    long failingRead = 0;   // the entry request that fails, counting from 1; 0: none
+    int readError = 0;      // that request delivers no entry with this code
+};
+
+// What the directory search asked of the system while a guard was in place.
+// An entry request is a readdir; on Windows FindFirstFileA makes the first
+// one of a search (so it counts as a start and a read) and FindNextFileA the
+// others.
+struct SearchLog {
+    int starts = 0;         // opendir; FindFirstFileA
+    int opened = 0;         // starts that gave the search a handle
+    long reads = 0;         // entry requests
+    int closes = 0;         // closedir; FindClose
+};
+
+// Puts the recording search calls with `plan` in place for its lifetime,
+// starting a new log, and restores the calls in use before afterwards.
+class SearchFaultGuard {
+public:
+    explicit SearchFaultGuard(const SearchFaultPlan& plan = {});
+    ~SearchFaultGuard();
+    SearchFaultGuard(const SearchFaultGuard&) = delete;
+    SearchFaultGuard& operator=(const SearchFaultGuard&) = delete;
+
+private:
+    const SearchCalls* previous_;
+};
+
+// The search calls made since the last SearchFaultGuard was put in place.
+const SearchLog& SearchCallsMade();
 
 }  // namespace drumo::test

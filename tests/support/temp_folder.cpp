@@ -1,11 +1,6 @@
 #include "tests/support/temp_folder.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -15,22 +10,7 @@ namespace drumo::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-[[noreturn]] void Fail(const std::string& what)
-{
-    throw std::system_error(errno, std::generic_category(), what);
-}
-
-}  // namespace
-
-TempFolder::TempFolder()
-{
-    std::string templ = (fs::temp_directory_path() / "drumo-test-XXXXXX").string();
-    if (mkdtemp(templ.data()) == nullptr)
-        Fail("mkdtemp " + templ);
-    path = templ;
-}
+TempFolder::TempFolder() : path(MakeTempFolder()) {}
 
 TempFolder::~TempFolder()
 {
@@ -40,13 +20,14 @@ TempFolder::~TempFolder()
 
 CurrentFolder::CurrentFolder(const fs::path& folder) : previous(fs::current_path())
 {
-    if (chdir(folder.c_str()) != 0)
-        Fail("chdir " + folder.string());
+    fs::current_path(folder);
 }
 
 CurrentFolder::~CurrentFolder()
 {
-    if (chdir(previous.c_str()) != 0)
+    std::error_code failed;
+    fs::current_path(previous, failed);
+    if (failed)
         std::abort();  // the tests after this one would run in the wrong folder
 }
 
@@ -82,28 +63,6 @@ std::vector<std::uint8_t> ReadFile(const fs::path& file)
     if (!in)
         throw std::runtime_error("cannot read " + file.string());
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> DirectoryOrder(const fs::path& folder)
-{
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr)
-        Fail("opendir " + folder.string());
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
-    }
-    closedir(dir);
-    return names;
-}
-
-int OpenDescriptorCount()
-{
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count;
 }
 
 }  // namespace drumo::test

@@ -11,6 +11,9 @@
 
 namespace drumo::test {
 
+// Creates a new, empty folder below the system's temporary folder.
+std::filesystem::path MakeTempFolder();
+
 // A new, empty folder below the system's temporary folder; removed with
 // everything inside when the object goes out of scope.
 struct TempFolder {
@@ -59,11 +62,11 @@ void WriteFile(const std::filesystem::path& file, const std::string& content = {
 // The whole content of a file.
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file);
 
-// The names of a folder's entries in the order readdir gives them, without
-// "." and "..".
+// The names of a folder's entries in the system's directory order (readdir;
+// FindFirstFileA on Windows), without "." and "..".
 std::vector<std::string> DirectoryOrder(const std::filesystem::path& folder);
 
-// The number of descriptors this process holds open.
+// The number of descriptors (on Windows: handles) this process holds open.
 int OpenDescriptorCount();
 
 }  // namespace drumo::test

@@ -1,8 +1,14 @@
+// Record files over open, write and close: one write per record, the
+// errno of a refused call reported with the Windows code of its meaning.
 #include "platform/files.h"
 
 #include "platform/errors.h"
+#include "platform/posix/calls.h"
+#include "platform/posix/errno_codes.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,9 +23,24 @@ const FileCalls kPosixCalls{
     [](int fd, const void* buffer, std::size_t count) { return ::write(fd, buffer, count); },
     [](int fd) { return ::close(fd); },
     [](int fd, off_t length) { return ::ftruncate(fd, length); },
+    [](const char* path) { return ::unlink(path); },
 };
 
 const FileCalls* gCalls = &kPosixCalls;
+
+int DescriptorOf(const TFile& file)
+{
+    return static_cast<int>(file.handle);
+}
+
+// By default SIGXFSZ ends the process in the middle of the file; ignored,
+// the refused write fails with EFBIG and is reported like any other.
+void IgnoreFileSizeSignal()
+{
+    struct sigaction current {};
+    if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        signal(SIGXFSZ, SIG_IGN);
+}
 
 }  // namespace
 
@@ -35,26 +56,36 @@ const FileCalls* SetFileCalls(const FileCalls* calls)
 
 TFile::~TFile()
 {
-    if (handle >= 0)
-        gCalls->close(handle);
+    if (handle != kNoFile)
+        calls->close(DescriptorOf(*this));
 }
 
 void AssignFile(TFile& file, std::string path)
 {
+    if (file.handle != kNoFile)
+        file.calls->close(DescriptorOf(file));
+    for (char& c : path) {
+        if (c == '\\')
+            c = '/';
+    }
     file.path = std::move(path);
-    file.handle = -1;
+    file.calls = gCalls;
+    file.handle = kNoFile;
     file.recordSize = 0;
     file.ioResult = 0;
 }
 
 void Rewrite(TFile& file, std::size_t recordSize)
 {
-    if (file.handle >= 0)
+    if (file.handle != kNoFile)
         CloseFile(file);
+    if (file.calls == nullptr)
+        file.calls = gCalls;  // a file variable that was never bound
     file.recordSize = recordSize;
+    IgnoreFileSizeSignal();
     int fd;
     do {
-        fd = gCalls->open(file.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd = file.calls->open(file.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         file.ioResult = ErrorCodeFromErrno(errno);
@@ -65,13 +96,13 @@ void Rewrite(TFile& file, std::size_t recordSize)
 
 void BlockWrite(TFile& file, const void* record)
 {
-    if (file.handle < 0) {
+    if (file.handle == kNoFile) {
         file.ioResult = ErrorCodeFromErrno(EBADF);
         return;
     }
     ssize_t written;
     do {
-        written = gCalls->write(file.handle, record, file.recordSize);
+        written = file.calls->write(DescriptorOf(file), record, file.recordSize);
     } while (written < 0 && errno == EINTR);
     if (written < 0)
         file.ioResult = ErrorCodeFromErrno(errno);
@@ -81,23 +112,28 @@ void BlockWrite(TFile& file, const void* record)
 
 void CloseFile(TFile& file)
 {
-    if (file.handle < 0) {
+    if (file.handle == kNoFile) {
         file.ioResult = ErrorCodeFromErrno(EBADF);
         return;
     }
     // The descriptor is released even when close reports an error.
-    const int fd = std::exchange(file.handle, -1);
-    if (gCalls->close(fd) != 0)
+    const int fd = static_cast<int>(std::exchange(file.handle, kNoFile));
+    if (file.calls->close(fd) != 0)
         file.ioResult = ioCloseRefused;
 }
 
 void DiscardFile(TFile& file)
 {
-    if (file.handle < 0)
+    if (file.handle == kNoFile)
         return;
-    const int fd = std::exchange(file.handle, -1);
-    gCalls->ftruncate(fd, 0);  // fails harmlessly on devices and pipes
-    gCalls->close(fd);
+    const int fd = static_cast<int>(std::exchange(file.handle, kNoFile));
+    // Only a regular file can be torn; a device or a pipe is left alone.
+    struct stat st {};
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool cut = file.calls->ftruncate(fd, 0) == 0;
+    file.calls->close(fd);
+    if (regular && !cut)
+        file.calls->unlink(file.path.c_str());
 }
 
 void CheckInOut(TFile& file)

@@ -1,6 +1,10 @@
+// The directory search over opendir, readdir and closedir, with our own
+// matching of the name pattern.
 #include "platform/find.h"
 
 #include "platform/errors.h"
+#include "platform/posix/calls.h"
+#include "platform/posix/errno_codes.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,10 +12,19 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace drumo {
 
 namespace {
+
+const SearchCalls kPosixSearchCalls{
+    [](const char* folder) { return ::opendir(folder); },
+    [](DIR* dir) { return ::readdir(dir); },
+    [](DIR* dir) { return ::closedir(dir); },
+};
+
+const SearchCalls* gSearchCalls = &kPosixSearchCalls;
 
 char FoldCase(char c)
 {
@@ -34,6 +47,11 @@ int AttributesOf(DIR* dir, const dirent& entry)
     return attr;
 }
 
+DIR* DirOf(const TSearchRec& rec)
+{
+    return static_cast<DIR*>(rec.handle);
+}
+
 // Reads entries until one passes the pattern and the mask.
 int DeliverNext(TSearchRec& rec)
 {
@@ -41,7 +59,7 @@ int DeliverNext(TSearchRec& rec)
         return ioNoMoreFiles;
     for (;;) {
         errno = 0;
-        const dirent* entry = readdir(rec.handle);
+        const dirent* entry = rec.calls->readdir(DirOf(rec));
         if (entry == nullptr)
             return errno == 0 ? ioNoMoreFiles : ErrorCodeFromErrno(errno);
         const char* name = entry->d_name;
@@ -49,7 +67,7 @@ int DeliverNext(TSearchRec& rec)
             continue;
         if (!MatchesPattern(name, rec.pattern))
             continue;
-        const int attr = AttributesOf(rec.handle, *entry);
+        const int attr = AttributesOf(DirOf(rec), *entry);
         if ((attr & ~rec.mask & (faHidden | faDirectory)) != 0)
             continue;
         rec.Name = name;
@@ -59,6 +77,16 @@ int DeliverNext(TSearchRec& rec)
 }
 
 }  // namespace
+
+const SearchCalls& PosixSearchCalls()
+{
+    return kPosixSearchCalls;
+}
+
+const SearchCalls* SetSearchCalls(const SearchCalls* calls)
+{
+    return std::exchange(gSearchCalls, calls != nullptr ? calls : &kPosixSearchCalls);
+}
 
 TSearchRec::~TSearchRec()
 {
@@ -99,9 +127,10 @@ int FindFirst(std::string_view pattern, int mask, TSearchRec& rec)
         folder.assign(pattern.substr(0, slash == 0 ? 1 : slash));
         namePattern = pattern.substr(slash + 1);
     }
+    rec.calls = gSearchCalls;
     rec.pattern.assign(namePattern);
     rec.mask = mask;
-    rec.handle = opendir(folder.c_str());
+    rec.handle = rec.calls->opendir(folder.c_str());
     if (rec.handle == nullptr)
         return ErrorCodeFromErrno(errno);
     return DeliverNext(rec);
@@ -114,10 +143,8 @@ int FindNext(TSearchRec& rec)
 
 void FindClose(TSearchRec& rec)
 {
-    if (rec.handle != nullptr) {
-        closedir(rec.handle);
-        rec.handle = nullptr;
-    }
+    if (rec.handle != nullptr)
+        rec.calls->closedir(static_cast<DIR*>(std::exchange(rec.handle, nullptr)));
 }
 
 }  // namespace drumo

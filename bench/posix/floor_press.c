@@ -7,7 +7,7 @@
  * length of the database the press writes for the same names. */
 #define _POSIX_C_SOURCE 200809L
 
-#include "floor_press.h"
+#include "../floor_press.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -51,6 +51,8 @@ static int ends_with(const char *name, size_t length, const char *ending)
  * the image length until MAX_NAMES names are taken. */
 static void scan_pass(const char *ending, int *count, size_t *tracks)
 {
+    if (*count == MAX_NAMES)
+        return; /* a full table needs no further pass */
     DIR *dir = opendir(".");
     if (dir == NULL)
         return;

@@ -1,0 +1,40 @@
+// The POSIX calls behind the directory search and the record files. Each
+// search record and each file variable keeps the table it was started or
+// bound with; tests put tables of their own in place (SetSearchCalls,
+// SetFileCalls) that provoke failures with errno values.
+#pragma once
+
+#include "platform/files.h"
+#include "platform/find.h"
+
+#include <dirent.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string_view>
+
+namespace drumo {
+
+struct SearchCalls {
+    DIR* (*opendir)(const char* folder);
+    dirent* (*readdir)(DIR* dir);
+    int (*closedir)(DIR* dir);
+};
+
+struct FileCalls {
+    int (*open)(const char* path, int flags, mode_t mode);
+    ssize_t (*write)(int fd, const void* buffer, std::size_t count);
+    int (*close)(int fd);
+    int (*ftruncate)(int fd, off_t length);
+    int (*unlink)(const char* path);
+};
+
+// The system's own calls.
+const SearchCalls& PosixSearchCalls();
+const FileCalls& PosixFileCalls();
+
+// Whether `name` matches the wildcard pattern as the search does: "*" and
+// "?", ASCII letters compared without regard to case.
+bool MatchesPattern(std::string_view name, std::string_view pattern);
+
+}  // namespace drumo

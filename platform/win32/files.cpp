@@ -1,0 +1,124 @@
+// Record files over CreateFileA, WriteFile and CloseHandle: one WriteFile
+// per record, codes straight from GetLastError.
+#include "platform/files.h"
+
+#include "platform/errors.h"
+#include "platform/win32/calls.h"
+
+#include <climits>
+#include <utility>
+
+namespace drumo {
+
+namespace {
+
+const FileCalls kWin32FileCalls{&::CreateFileA,   &::WriteFile,    &::CloseHandle,
+                                &::SetFilePointer, &::SetEndOfFile, &::DeleteFileA};
+
+const FileCalls* gFileCalls = &kWin32FileCalls;
+
+HANDLE HandleOf(const TFile& file)
+{
+    return reinterpret_cast<HANDLE>(file.handle);
+}
+
+}  // namespace
+
+int LastErrorCode()
+{
+    const DWORD code = GetLastError();
+    return code != 0 && code <= INT_MAX ? static_cast<int>(code) : ERROR_GEN_FAILURE;
+}
+
+const FileCalls& Win32FileCalls()
+{
+    return kWin32FileCalls;
+}
+
+const FileCalls* SetFileCalls(const FileCalls* calls)
+{
+    return std::exchange(gFileCalls, calls != nullptr ? calls : &kWin32FileCalls);
+}
+
+TFile::~TFile()
+{
+    if (handle != kNoFile)
+        calls->closeHandle(HandleOf(*this));
+}
+
+void AssignFile(TFile& file, std::string path)
+{
+    if (file.handle != kNoFile)
+        file.calls->closeHandle(HandleOf(file));
+    file.path = std::move(path);
+    file.calls = gFileCalls;
+    file.handle = kNoFile;
+    file.recordSize = 0;
+    file.ioResult = 0;
+}
+
+void Rewrite(TFile& file, std::size_t recordSize)
+{
+    if (file.handle != kNoFile)
+        CloseFile(file);
+    if (file.calls == nullptr)
+        file.calls = gFileCalls;  // a file variable that was never bound
+    file.recordSize = recordSize;
+    const HANDLE handle = file.calls->createFile(
+        file.path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        file.ioResult = LastErrorCode();
+        return;
+    }
+    file.handle = reinterpret_cast<FileHandle>(handle);
+}
+
+void BlockWrite(TFile& file, const void* record)
+{
+    if (file.handle == kNoFile) {
+        file.ioResult = ERROR_INVALID_HANDLE;
+        return;
+    }
+    DWORD written = 0;
+    if (!file.calls->writeFile(HandleOf(file), record, static_cast<DWORD>(file.recordSize),
+                               &written, nullptr))
+        file.ioResult = LastErrorCode();
+    else if (written < file.recordSize)
+        file.ioResult = ioDiskFull;
+}
+
+void CloseFile(TFile& file)
+{
+    if (file.handle == kNoFile) {
+        file.ioResult = ERROR_INVALID_HANDLE;
+        return;
+    }
+    // The handle is given up even when the close is refused.
+    const HANDLE handle = reinterpret_cast<HANDLE>(std::exchange(file.handle, kNoFile));
+    if (!file.calls->closeHandle(handle))
+        file.ioResult = ioCloseRefused;
+}
+
+void DiscardFile(TFile& file)
+{
+    if (file.handle == kNoFile)
+        return;
+    const HANDLE handle = reinterpret_cast<HANDLE>(std::exchange(file.handle, kNoFile));
+    // Only a file on a disk can be torn; a device is left alone.
+    const bool onDisk = GetFileType(handle) == FILE_TYPE_DISK;
+    const bool cut = file.calls->setFilePointer(handle, 0, nullptr, FILE_BEGIN) !=
+                         INVALID_SET_FILE_POINTER &&
+                     file.calls->setEndOfFile(handle);
+    file.calls->closeHandle(handle);
+    if (onDisk && !cut)
+        file.calls->deleteFile(file.path.c_str());
+}
+
+void CheckInOut(TFile& file)
+{
+    if (const int code = std::exchange(file.ioResult, 0); code != 0)
+        throw EInOutError(code);
+}
+
+}  // namespace drumo

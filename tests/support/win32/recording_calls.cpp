@@ -1,0 +1,128 @@
+// Recording calls over Win32: failures leave their code for GetLastError as
+// the system would.
+#include "tests/support/recording_calls.h"
+
+#include "platform/win32/calls.h"
+
+namespace drumo::test::detail {
+
+namespace {
+
+HANDLE WINAPI RecordedCreateFile(LPCSTR path, DWORD access, DWORD share,
+                                 LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                                 DWORD attributes, HANDLE templateFile)
+{
+    ++gLog.opens;
+    gLog.openPath = path;
+    gLog.openAccess = access;
+    gLog.openShare = share;
+    gLog.openDisposition = disposition;
+    gLog.openAttributes = attributes;
+    gLog.openSecurityOrTemplate = security != nullptr || templateFile != nullptr;
+    if (gPlan.openError != 0) {
+        SetLastError(static_cast<DWORD>(gPlan.openError));
+        return INVALID_HANDLE_VALUE;
+    }
+    return Win32FileCalls().createFile(path, access, share, security, disposition, attributes,
+                                       templateFile);
+}
+
+BOOL WINAPI RecordedWriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written,
+                              LPOVERLAPPED overlapped)
+{
+    ++gLog.writes;
+    if (count != 1)
+        ++gLog.writesNotOfOneByte;
+    if (WriteFails(gLog.writes)) {
+        *written = 0;
+        if (gPlan.writeError == 0)
+            return TRUE;
+        SetLastError(static_cast<DWORD>(gPlan.writeError));
+        return FALSE;
+    }
+    return Win32FileCalls().writeFile(file, buffer, count, written, overlapped);
+}
+
+BOOL WINAPI RecordedCloseHandle(HANDLE object)
+{
+    ++gLog.closes;
+    const BOOL closed = Win32FileCalls().closeHandle(object);
+    if (gPlan.closeError != 0 && closed) {
+        // The handle is gone all the same, as after a refused close.
+        SetLastError(static_cast<DWORD>(gPlan.closeError));
+        return FALSE;
+    }
+    return closed;
+}
+
+DWORD WINAPI RecordedSetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD method)
+{
+    return Win32FileCalls().setFilePointer(file, distance, distanceHigh, method);
+}
+
+BOOL WINAPI RecordedSetEndOfFile(HANDLE file)
+{
+    ++gLog.truncates;
+    if (gPlan.cutError != 0) {
+        SetLastError(static_cast<DWORD>(gPlan.cutError));
+        return FALSE;
+    }
+    return Win32FileCalls().setEndOfFile(file);
+}
+
+BOOL WINAPI RecordedDeleteFile(LPCSTR path)
+{
+    ++gLog.unlinks;
+    return Win32FileCalls().deleteFile(path);
+}
+
+HANDLE WINAPI RecordedFindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATAA data)
+{
+    ++gSearchLog.starts;
+    if (gSearchPlan.startError != 0) {
+        SetLastError(static_cast<DWORD>(gSearchPlan.startError));
+        return INVALID_HANDLE_VALUE;
+    }
+    if (ReadFails(++gSearchLog.reads)) {
+        SetLastError(static_cast<DWORD>(gSearchPlan.readError));
+        return INVALID_HANDLE_VALUE;
+    }
+    const HANDLE search = Win32SearchCalls().findFirstFile(pattern, data);
+    if (search != INVALID_HANDLE_VALUE)
+        ++gSearchLog.opened;
+    return search;
+}
+
+BOOL WINAPI RecordedFindNextFile(HANDLE search, LPWIN32_FIND_DATAA data)
+{
+    if (ReadFails(++gSearchLog.reads)) {
+        SetLastError(static_cast<DWORD>(gSearchPlan.readError));
+        return FALSE;
+    }
+    return Win32SearchCalls().findNextFile(search, data);
+}
+
+BOOL WINAPI RecordedFindClose(HANDLE search)
+{
+    ++gSearchLog.closes;
+    return Win32SearchCalls().findClose(search);
+}
+
+const FileCalls kRecordedCalls{RecordedCreateFile,     RecordedWriteFile,    RecordedCloseHandle,
+                               RecordedSetFilePointer, RecordedSetEndOfFile, RecordedDeleteFile};
+const SearchCalls kRecordedSearchCalls{RecordedFindFirstFile, RecordedFindNextFile,
+                                       RecordedFindClose};
+
+}  // namespace
+
+const FileCalls& RecordingFileCalls()
+{
+    return kRecordedCalls;
+}
+
+const SearchCalls& RecordingSearchCalls()
+{
+    return kRecordedSearchCalls;
+}
+
+}  // namespace drumo::test::detail
