@@ -16,13 +16,18 @@ namespace drumo {
 
 class TApplication {
 public:
+    // Where an X display is reachable, Qt draws there (XWayland under
+    // Wayland, which lets no client place its window) unless the user chose
+    // a platform (QT_QPA_PLATFORM, -platform).
     TApplication(int& argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Takes the application icon from the resource ":/MAINICON" when the
-    // program carries one.
+    // Takes the application icon from the resources when the program
+    // carries one: every picture in the folder ":/MAINICON" (one per size;
+    // "WxH.rgba" raw 8-bit RGBA pixels, or any image file Qt reads), or the
+    // single picture ":/MAINICON".
     void Initialize();
 
     // The application's title (UTF-8): the caption of every error box.

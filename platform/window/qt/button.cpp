@@ -1,7 +1,9 @@
 #include "platform/window/qt/button.h"
 
 #include "platform/window/qt/error_box.h"
+#include "platform/window/qt/style.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 
 namespace drumo {
@@ -28,6 +30,13 @@ void TButton::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void TButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        UseInstalledFont(this);
 }
 
 }  // namespace drumo

@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 
+class QEvent;
 class QKeyEvent;
 
 namespace drumo {
@@ -24,6 +25,7 @@ public:
 protected:
     // Return and Enter press the focused button, as Space does.
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 };
 
 }  // namespace drumo

@@ -136,6 +136,8 @@ void TForm::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ApplicationPaletteChange)
         ApplyColor();
+    else if (event->type() == QEvent::FontChange)
+        UseInstalledFont(this);
 }
 
 void TForm::ApplyColor()

@@ -1,13 +1,39 @@
 #include "platform/window/qt/style.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QString>
+#include <QStringList>
+#include <QWidget>
 
 #include <cmath>
 #include <cstdlib>
 
 namespace drumo {
+
+namespace {
+
+// A family name without the foundry that the font database adds to tell
+// families of the same name apart: "Z003 [urw]" is "Z003".
+QString WithoutFoundry(const QString& family)
+{
+    const qsizetype bracket = family.indexOf(QLatin1String(" ["));
+    return bracket < 0 ? family : family.left(bracket);
+}
+
+bool IsInstalled(const QString& family)
+{
+    const QString name = WithoutFoundry(family);
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& each : installed) {
+        if (WithoutFoundry(each).compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 QColor ColorOf(const TColor& color)
 {
@@ -41,6 +67,28 @@ QFont FontOf(const TFontDescription& font)
     face.setUnderline(font.Underline);
     face.setStrikeOut(font.StrikeOut);
     return face;
+}
+
+QFont InstalledFont(const QFont& font)
+{
+    if (IsInstalled(font.family()))
+        return font;
+    // The desktop's general font: the family its settings name, or without
+    // a desktop Qt's generic "Sans Serif", which fontconfig draws with its
+    // first sans-serif. Letters it lacks, Cyrillic ones included, come from
+    // the sans-serif fonts that have them.
+    QFont installed = font;
+    installed.setFamilies({QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
+    installed.setStyleHint(QFont::SansSerif);
+    return installed;
+}
+
+void UseInstalledFont(QWidget* widget)
+{
+    const QFont font = widget->font();
+    if (IsInstalled(font.family()))
+        return;
+    widget->setFont(InstalledFont(font));
 }
 
 }  // namespace drumo
