@@ -251,6 +251,7 @@ ended_with_zero "Alt+F4"
 start_program /max
 run_probe --wait form
 expect form.zoomed 1 "started maximised, Form1 is maximised"
+expect button.rect "0,8,281,49" "maximised, Button1 keeps its place and size"
 expect application.iconic 0 "started maximised, the application is not minimised"
 run_probe --close
 ended_with_zero "closing from the taskbar entry"
