@@ -2,17 +2,15 @@
 
 #include "output/press.h"
 
-#include <functional>
-
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* Owner) : TForm(Owner)
+TForm1::TForm1()
 {
-    setupUi(this);
-    Button1->OnClick = std::bind_front(&TForm1::Button1Click, this);
+    ReadForm("TForm1", {{"Button1", &Button1}},
+             {{"Button1Click", [this](drumo::TObject* Sender) { Button1Click(Sender); }}});
 }
 
-void TForm1::Button1Click(QObject* /*Sender*/)
+void TForm1::Button1Click(drumo::TObject* /*Sender*/)
 {
     drumo::CreateDatabase();
 }

@@ -2,22 +2,18 @@
 #pragma once
 
 #include "platform/window/window.h"
-#include "ui_Unit1.h"
 
-#include <QObject>
-#include <QWidget>
-
-// Loaded from Unit1.ui, which gives Button1 and every setting of the window.
-class TForm1 : public drumo::TForm, public Ui::TForm1 {
-    Q_OBJECT
-
+// Created from its stored description (Unit1.form), which gives Button1 and
+// every setting of the window.
+class TForm1 : public drumo::TForm {
 public:
-    explicit TForm1(QWidget* Owner = nullptr);
+    TForm1();
 
-public slots:
+    drumo::TButton* Button1 = nullptr;
+
     // Runs one press in the current folder. Errors are left to the window
     // layer, which shows them.
-    void Button1Click(QObject* Sender);
+    void Button1Click(drumo::TObject* Sender);
 };
 
 // The main window, created at start-up.

@@ -25,12 +25,15 @@ drumo_bench_packages=(libbenchmark-dev xvfb libx11-dev)
 
 # Only for the Windows programs (scripts/windows.sh): the MinGW-w64 compilers
 # (the -posix ones, whose thread support GoogleTest needs), GoogleTest's
-# sources, Wine to run the tests, Xvfb for the window's, and zip.
+# sources, Wine to run the tests, and zip. The window's test runs on Xvfb
+# and drives it through X with xdotool, reads it with xwininfo (x11-utils)
+# and ImageMagick's screenshots; Wine's own fonts (fonts-wine) draw the
+# title bar's buttons and MS Sans Serif.
 drumo_windows_packages=(
     cmake make
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
     binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-    googletest wine64 xvfb zip
+    googletest wine64 xvfb xdotool x11-utils imagemagick fonts-wine zip
 )
 
 # Installs the Linux build's packages and the ones given.

@@ -159,6 +159,8 @@ private slots:
     void resizeLeavesButton();
     void clickWritesDatabase_data();
     void clickWritesDatabase();
+    void keysPressFocusedButton_data();
+    void keysPressFocusedButton();
     void failedPressShowsBoxThenRecovers_data();
     void failedPressShowsBoxThenRecovers();
     void escapingErrorShownInBox_data();
@@ -407,6 +409,52 @@ void WindowTest::clickWritesDatabase()
             "4472756d6f203a29 02");
         QCOMPARE(database.left(33), header);
     }
+}
+
+void WindowTest::keysPressFocusedButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("presses");
+
+    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << 1;
+    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << 1;
+    QTest::newRow("Enter on the keypad")
+        << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 1;
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return)
+                                 << Qt::KeyboardModifiers(Qt::ControlModifier) << 0;
+    QTest::newRow("a letter") << int(Qt::Key_A) << Qt::KeyboardModifiers() << 0;
+}
+
+// Button1 (TabOrder 0) has the focus in the shown window; Space, Return and
+// Enter press it, once per key press.
+void WindowTest::keysPressFocusedButton()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, presses);
+
+    CardFolder card;
+    QVERIFY(card.IsValid());
+    QVERIFY(CardFolder::MakeFolders(kDatabaseFolder));
+    QVERIFY(CardFolder::Touch("song.mp3"));
+    const auto form = ShowForm();
+    QVERIFY(form);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Button1));
+
+    BoxSeen box;
+    int opens = 0;
+    {
+        const drumo::test::FaultGuard recording;
+        box = WatchForBox([&] {
+            QTest::keyClick(form->Button1, Qt::Key(key), modifiers);
+            QTest::qWait(50);  // Space clicks on its release, after the key's events
+        });
+        opens = drumo::test::Calls().opens;
+    }
+    QVERIFY2(!box.shown, qPrintable(box.text));
+    QCOMPARE(opens, presses);
+    QCOMPARE(CardFolder::DatabaseExists(), presses > 0);
 }
 
 void WindowTest::failedPressShowsBoxThenRecovers_data()

@@ -1,0 +1,42 @@
+#include "platform/window/qt/button.h"
+
+#include "platform/window/qt/error_box.h"
+#include "platform/window/qt/style.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+
+namespace drumo {
+
+TButton::TButton(QWidget* parent) : QPushButton(parent)
+{
+    connect(this, &QAbstractButton::clicked, this, &TButton::Click);
+}
+
+void TButton::Click()
+{
+    Dispatch([this] {
+        if (OnClick)
+            OnClick(this);
+    });
+}
+
+void TButton::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void TButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        UseInstalledFont(this);
+}
+
+}  // namespace drumo

@@ -1,0 +1,31 @@
+// A push button whose click runs OnClick through the layer's dispatch, so
+// whatever the handler throws ends in an error box and never reaches Qt.
+#pragma once
+
+#include "platform/window/qt/object.h"
+
+#include <QPushButton>
+
+class QEvent;
+class QKeyEvent;
+
+namespace drumo {
+
+class TButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit TButton(QWidget* parent = nullptr);
+
+    TNotifyEvent OnClick;
+
+    // What a press of the button does: runs OnClick through Dispatch.
+    void Click();
+
+protected:
+    // Return and Enter press the focused button, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+};
+
+}  // namespace drumo

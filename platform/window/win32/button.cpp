@@ -1,0 +1,131 @@
+#include "platform/window/win32/button.h"
+
+#include "platform/errors.h"
+#include "platform/window/win32/error_box.h"
+#include "platform/window/win32/gdi.h"
+#include "platform/window/win32/text.h"
+
+namespace drumo {
+
+TButton::TButton(HWND form, const TButtonDescription& description, HFONT formFont, int id)
+    : textColor_(description.Font.Color), caption_(WideFromUtf8(description.Caption))
+{
+    if (description.ParentFont) {
+        font_ = formFont;
+    } else {
+        ownFont_ = CreateDescribedFont(description.Font);
+        font_ = ownFont_;
+    }
+    handle_ = CreateWindowExW(0, L"BUTTON", caption_.c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
+                              description.Left, description.Top, description.Width,
+                              description.Height, form,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              GetModuleHandleW(nullptr), nullptr);
+    if (handle_ == nullptr) {
+        if (ownFont_ != nullptr)
+            DeleteObject(ownFont_);
+        throw Exception("The control " + description.Name + " cannot be created");
+    }
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    controlProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
+}
+
+TButton::~TButton()
+{
+    if (handle_ != nullptr)
+        DestroyWindow(handle_);
+    if (ownFont_ != nullptr)
+        DeleteObject(ownFont_);
+}
+
+void TButton::Click()
+{
+    Dispatch([this] {
+        if (OnClick)
+            OnClick(this);
+    });
+}
+
+void TButton::DrawItem(const DRAWITEMSTRUCT& item) const
+{
+    HDC dc = item.hDC;
+    RECT face = item.rcItem;
+    const bool pushed = (item.itemState & ODS_SELECTED) != 0;
+    const bool focused = (item.itemState & ODS_FOCUS) != 0;
+    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+
+    // The focused button is the one Enter presses: a dark outline marks it,
+    // as the system marks the default button.
+    if (focused) {
+        FrameRect(dc, &face, GetSysColorBrush(COLOR_WINDOWFRAME));
+        InflateRect(&face, -1, -1);
+    }
+    DrawFrameControl(dc, &face, DFC_BUTTON,
+                     DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED | DFCS_FLAT : 0) |
+                         (disabled ? DFCS_INACTIVE : 0));
+    if (pushed)
+        FrameRect(dc, &face, GetSysColorBrush(COLOR_BTNSHADOW));
+
+    RECT text = face;
+    if (pushed)
+        OffsetRect(&text, 1, 1);
+    HGDIOBJ previousFont = SelectObject(dc, font_);
+    const int previousMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF previousColor =
+        SetTextColor(dc, disabled ? GetSysColor(COLOR_GRAYTEXT) : ColorOf(textColor_));
+    DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SetTextColor(dc, previousColor);
+    SetBkMode(dc, previousMode);
+    SelectObject(dc, previousFont);
+
+    if (focused && (item.itemState & ODS_NOFOCUSRECT) == 0) {
+        RECT mark = face;
+        InflateRect(&mark, -3, -3);
+        DrawFocusRect(dc, &mark);
+    }
+}
+
+LRESULT CALLBACK TButton::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                     LPARAM lParam) noexcept
+{
+    auto* button = reinterpret_cast<TButton*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (button == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    WNDPROC controlProc = button->controlProc_;
+    switch (message) {
+    case WM_KEYDOWN:
+        // Enter presses the focused button, once per key press; Space is the
+        // control's own.
+        if (wParam == VK_RETURN) {
+            if ((lParam & (1L << 30)) == 0)
+                button->Click();
+            return 0;
+        }
+        if (wParam == VK_TAB) {
+            HWND form = GetParent(window);
+            HWND next = GetNextDlgTabItem(form, window, GetKeyState(VK_SHIFT) < 0);
+            if (next != nullptr)
+                SetFocus(next);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wParam == L'\r' || wParam == L'\t')
+            return 0;
+        break;
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProc));
+        button->handle_ = nullptr;
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcW(controlProc, window, message, wParam, lParam);
+}
+
+}  // namespace drumo

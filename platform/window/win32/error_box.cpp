@@ -1,0 +1,84 @@
+#include "platform/window/win32/error_box.h"
+
+#include "platform/errors.h"
+#include "platform/window/win32/application.h"
+#include "platform/window/win32/text.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace drumo {
+
+namespace {
+
+constexpr char kUnknownError[] = "An unknown error occurred";
+
+struct Disabling {
+    HWND keep;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK DisableWindow(HWND window, LPARAM data)
+{
+    auto& disabling = *reinterpret_cast<Disabling*>(data);
+    if (window != disabling.keep && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        EnableWindow(window, FALSE);
+        disabling.windows.push_back(window);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::string ExceptionMessage(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& caught) {
+        return caught.Message();
+    } catch (const std::exception& caught) {
+        return caught.what();
+    } catch (...) {
+        return kUnknownError;
+    }
+}
+
+void ShowException(const std::string& message)
+{
+    const TApplication* application = LiveApplication();
+    HWND owner = application != nullptr ? application->Handle() : nullptr;
+    const std::wstring text = WideFromAnsi(MessageForDisplay(message));
+    const std::wstring caption = WideFromUtf8(application != nullptr ? application->Title() : "");
+
+    HWND active = GetActiveWindow();
+    // MessageBoxW disables its owner; the forms the owner owns are this
+    // thread's other windows.
+    Disabling disabling{owner, {}};
+    EnumThreadWindows(GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&disabling));
+    MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+    for (auto window = disabling.windows.rbegin(); window != disabling.windows.rend(); ++window)
+        EnableWindow(*window, TRUE);
+    if (active != nullptr && IsWindow(active))
+        SetActiveWindow(active);
+}
+
+void ShowCurrentException() noexcept
+{
+    try {
+        ShowException(ExceptionMessage(std::current_exception()));
+    } catch (...) {
+        // Not even the box could be shown (out of memory): the program goes on.
+    }
+}
+
+void Dispatch(const std::function<void()>& handler) noexcept
+{
+    try {
+        handler();
+    } catch (...) {
+        ShowCurrentException();
+    }
+}
+
+}  // namespace drumo
