@@ -3,15 +3,15 @@
 // system chooses the layer: user32 on Windows, Qt Widgets elsewhere.
 #pragma once
 
+#include "platform/window/error_box.h"
+
 #if defined(_WIN32)
 #include "platform/window/win32/application.h"
 #include "platform/window/win32/button.h"
-#include "platform/window/win32/error_box.h"
 #include "platform/window/win32/form.h"
 #include "platform/window/win32/object.h"
 #else
 #include "platform/window/qt/application.h"
 #include "platform/window/qt/button.h"
-#include "platform/window/qt/error_box.h"
 #include "platform/window/qt/form.h"
 #endif

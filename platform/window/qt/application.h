@@ -3,7 +3,7 @@
 // closing it ends Run.
 #pragma once
 
-#include "platform/window/qt/error_box.h"
+#include "platform/window/error_box.h"
 #include "platform/window/qt/form.h"
 
 #include <memory>

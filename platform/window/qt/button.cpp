@@ -1,6 +1,6 @@
 #include "platform/window/qt/button.h"
 
-#include "platform/window/qt/error_box.h"
+#include "platform/window/error_box.h"
 #include "platform/window/qt/style.h"
 
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "platform/window/qt/error_box.h"
+#include "platform/window/error_box.h"
 
 #include "platform/errors.h"
 #include "platform/window/qt/application.h"
@@ -18,8 +18,6 @@ namespace drumo {
 
 namespace {
 
-constexpr char kUnknownError[] = "An unknown error occurred";
-
 QString ApplicationTitle()
 {
     if (const TApplication* application = LiveApplication())
@@ -28,19 +26,6 @@ QString ApplicationTitle()
 }
 
 }  // namespace
-
-std::string ExceptionMessage(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Exception& caught) {
-        return caught.Message();
-    } catch (const std::exception& caught) {
-        return caught.what();
-    } catch (...) {
-        return kUnknownError;
-    }
-}
 
 void ShowException(const std::string& message)
 {
@@ -64,24 +49,6 @@ void ShowException(const std::string& message)
     // window manager hands the focus back.
     if (owner != nullptr)
         owner->activateWindow();
-}
-
-void ShowCurrentException() noexcept
-{
-    try {
-        ShowException(ExceptionMessage(std::current_exception()));
-    } catch (...) {
-        // Not even the box could be shown (out of memory): the program goes on.
-    }
-}
-
-void Dispatch(const std::function<void()>& handler) noexcept
-{
-    try {
-        handler();
-    } catch (...) {
-        ShowCurrentException();
-    }
 }
 
 }  // namespace drumo

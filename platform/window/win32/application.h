@@ -3,7 +3,7 @@
 // creates and the event loop.
 #pragma once
 
-#include "platform/window/win32/error_box.h"
+#include "platform/window/error_box.h"
 #include "platform/window/win32/form.h"
 
 #include <windows.h>

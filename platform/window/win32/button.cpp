@@ -1,7 +1,7 @@
 #include "platform/window/win32/button.h"
 
 #include "platform/errors.h"
-#include "platform/window/win32/error_box.h"
+#include "platform/window/error_box.h"
 #include "platform/window/win32/gdi.h"
 #include "platform/window/win32/text.h"
 

@@ -1,4 +1,4 @@
-#include "platform/window/win32/error_box.h"
+#include "platform/window/error_box.h"
 
 #include "platform/errors.h"
 #include "platform/window/win32/application.h"
@@ -11,8 +11,6 @@
 namespace drumo {
 
 namespace {
-
-constexpr char kUnknownError[] = "An unknown error occurred";
 
 struct Disabling {
     HWND keep;
@@ -31,19 +29,6 @@ BOOL CALLBACK DisableWindow(HWND window, LPARAM data)
 
 }  // namespace
 
-std::string ExceptionMessage(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Exception& caught) {
-        return caught.Message();
-    } catch (const std::exception& caught) {
-        return caught.what();
-    } catch (...) {
-        return kUnknownError;
-    }
-}
-
 void ShowException(const std::string& message)
 {
     const TApplication* application = LiveApplication();
@@ -61,24 +46,6 @@ void ShowException(const std::string& message)
         EnableWindow(*window, TRUE);
     if (active != nullptr && IsWindow(active))
         SetActiveWindow(active);
-}
-
-void ShowCurrentException() noexcept
-{
-    try {
-        ShowException(ExceptionMessage(std::current_exception()));
-    } catch (...) {
-        // Not even the box could be shown (out of memory): the program goes on.
-    }
-}
-
-void Dispatch(const std::function<void()>& handler) noexcept
-{
-    try {
-        handler();
-    } catch (...) {
-        ShowCurrentException();
-    }
 }
 
 }  // namespace drumo

@@ -3,7 +3,7 @@
 #include "platform/errors.h"
 #include "platform/window/win32/application.h"
 #include "platform/window/win32/button.h"
-#include "platform/window/win32/error_box.h"
+#include "platform/window/error_box.h"
 #include "platform/window/win32/gdi.h"
 #include "platform/window/win32/text.h"
 

@@ -1,6 +1,7 @@
 // The display of an error that an event handler lets escape: the window
 // layer catches it around the dispatch and shows it in a message box, so no
-// error ever crosses a window procedure.
+// error ever crosses a Qt frame or a window procedure. ShowException is the
+// layer's own; the rest is shared by every layer (dispatch.cpp).
 #pragma once
 
 #include <exception>
@@ -14,11 +15,12 @@ namespace drumo {
 // text for anything else.
 std::string ExceptionMessage(const std::exception_ptr& error);
 
-// Shows `message` (8-bit text in the system's code page; the "." rule of
-// MessageForDisplay applied) in a message box captioned with the
-// application's title, with the stop icon and one OK button, owned by the
-// application's window. The program's other windows are disabled while the
-// box is up; the window that was active before is active again after OK.
+// Shows `message` (8-bit text; the "." rule of MessageForDisplay applied) in
+// a modal box captioned with the application's title, with the stop icon and
+// one OK button. Returns when OK is pressed, the window that was active
+// before active again. With Qt the box is owned by the active window; on
+// Windows by the application's window, the program's other windows disabled
+// while it is up.
 void ShowException(const std::string& message);
 
 // Shows the error being handled in a catch block; never throws.
