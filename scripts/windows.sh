@@ -34,9 +34,11 @@ export WINEARCH=win64
 wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 mkdir -p "$WINEPREFIX"
-"$wineserver" -p 2>/dev/null || true  # one may run already for this prefix
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 "$wine64" wineboot --init >/dev/null 2>&1
+# After wineboot: the server that made a new prefix ends with it. Wine's
+# services start here too, their output to /dev/null rather than to a test's.
+"$wineserver" -p 2>/dev/null || true  # one may run already for this prefix
 
 build_target() {  # build_target ARCH BUILD_DIR
     cmake -S "$root" -B "$2" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-$1.cmake" \
@@ -58,8 +60,10 @@ pack() {  # pack BUILD_DIR SUFFIX
 
 build_target x86_64 "$root/build-win64"
 # Wine on a busy machine now and then fails to start a program at all (no
-# output, 0.01 s); such a test is run once more, a failing one fails twice.
-ctest --test-dir "$root/build-win64" --output-on-failure --parallel "$jobs" --repeat until-pass:2
+# output, 0.01 s) or leaves one waiting for ever; such a test is stopped
+# after two minutes and run once more, a failing one fails twice.
+ctest --test-dir "$root/build-win64" --output-on-failure --parallel "$jobs" --timeout 120 \
+    --repeat until-pass:2
 
 build_target i686 "$root/build-win32"
 ctest --test-dir "$root/build-win32" --output-on-failure
