@@ -115,10 +115,4 @@ void DiscardFile(TFile& file)
         file.calls->deleteFile(file.path.c_str());
 }
 
-void CheckInOut(TFile& file)
-{
-    if (const int code = std::exchange(file.ioResult, 0); code != 0)
-        throw EInOutError(code);
-}
-
 }  // namespace drumo

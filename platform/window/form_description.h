@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,5 +105,24 @@ TFormDescription ReadFormDescription(std::string_view text);
 void CheckFormClass(const TFormDescription& form, std::string_view className,
                     const std::vector<std::string_view>& fields,
                     const std::vector<std::string_view>& handlers);
+
+// Reads the description `text` of the form class `className` and checks the
+// class's fields and handlers (anything with a Name) against it: how every
+// window layer reads a form before it creates anything.
+template <class Field, class Handler>
+TFormDescription ReadFormOfClass(std::string_view text, std::string_view className,
+                                 std::initializer_list<Field> fields,
+                                 std::initializer_list<Handler> handlers)
+{
+    TFormDescription description = ReadFormDescription(text);
+    std::vector<std::string_view> fieldNames;
+    for (const Field& field : fields)
+        fieldNames.push_back(field.Name);
+    std::vector<std::string_view> handlerNames;
+    for (const Handler& handler : handlers)
+        handlerNames.push_back(handler.Name);
+    CheckFormClass(description, className, fieldNames, handlerNames);
+    return description;
+}
 
 }  // namespace drumo

@@ -63,14 +63,8 @@ TForm::~TForm()
 void TForm::ReadForm(std::string_view className, std::initializer_list<TField> fields,
                      std::initializer_list<THandler> handlers)
 {
-    const TFormDescription description = ReadFormDescription(StoredDescription(className));
-    std::vector<std::string_view> fieldNames;
-    for (const TField& field : fields)
-        fieldNames.push_back(field.Name);
-    std::vector<std::string_view> handlerNames;
-    for (const THandler& handler : handlers)
-        handlerNames.push_back(handler.Name);
-    CheckFormClass(description, className, fieldNames, handlerNames);
+    const TFormDescription description =
+        ReadFormOfClass(StoredDescription(className), className, fields, handlers);
 
     CreateWindowFrom(description);
     int id = kFirstControlId;
