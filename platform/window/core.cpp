@@ -1,5 +1,6 @@
 #include "platform/window/core.h"
 
+#include "platform/errors.h"
 #include "platform/window/window.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 namespace drumo {
 
 namespace {
+
+constexpr char kUnknownError[] = "An unknown error occurred";
 
 TCustomApplication* liveApplication = nullptr;
 
@@ -67,6 +70,37 @@ void TButton::Click()
         if (OnClick)
             OnClick(this);
     });
+}
+
+std::string ExceptionMessage(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& caught) {
+        return caught.Message();
+    } catch (const std::exception& caught) {
+        return caught.what();
+    } catch (...) {
+        return kUnknownError;
+    }
+}
+
+void ShowCurrentException() noexcept
+{
+    try {
+        ShowException(ExceptionMessage(std::current_exception()));
+    } catch (...) {
+        // Not even the box could be shown (out of memory): the program goes on.
+    }
+}
+
+void Dispatch(const std::function<void()>& handler) noexcept
+{
+    try {
+        handler();
+    } catch (...) {
+        ShowCurrentException();
+    }
 }
 
 }  // namespace drumo

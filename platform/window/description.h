@@ -17,16 +17,12 @@ class TForm;
 
 // Indexes of the system colours, as Windows numbers them.
 inline constexpr int colorActiveCaption = 2;
-inline constexpr int colorWindow = 5;
 inline constexpr int colorWindowText = 8;
-inline constexpr int colorBtnFace = 15;
-inline constexpr int colorGrayText = 17;
-inline constexpr int colorBtnText = 18;
 
 // A colour: a system colour, which follows the desktop's scheme, or a plain
 // red-green-blue one.
 struct TColor {
-    int SystemIndex = -1;  // one of the color* indexes above, -1 for a plain colour
+    int SystemIndex = -1;  // a color* index above, -1 for a plain colour
     std::uint8_t Red = 0;
     std::uint8_t Green = 0;
     std::uint8_t Blue = 0;
@@ -98,32 +94,27 @@ struct TFormDescription {
     std::span<const TButtonDescription> Buttons;
 };
 
-namespace binding {
-
+// The class of a member pointer's member.
 template <class Member>
-struct ClassOf;
+struct TClassOf;
 template <class Class, class Type>
-struct ClassOf<Type Class::*> {
+struct TClassOf<Type Class::*> {
     using type = Class;
 };
-
-}  // namespace binding
 
 // The field `Member` (a TButton* member of a form class) as a TFieldOfForm.
 template <auto Member>
 TButton*& FieldOf(TForm& form)
 {
-    using Form = typename binding::ClassOf<decltype(Member)>::type;
-    return static_cast<Form&>(form).*Member;
+    return static_cast<typename TClassOf<decltype(Member)>::type&>(form).*Member;
 }
 
-// The handler `Member` (a member function of a form class taking the
-// sender) as a THandlerOfForm.
+// The handler `Member` (a member function of a form class that receives
+// the sender) as a THandlerOfForm.
 template <auto Member>
 void HandlerOf(TForm& form, TObject* Sender)
 {
-    using Form = typename binding::ClassOf<decltype(Member)>::type;
-    (static_cast<Form&>(form).*Member)(Sender);
+    (static_cast<typename TClassOf<decltype(Member)>::type&>(form).*Member)(Sender);
 }
 
 }  // namespace drumo

@@ -46,11 +46,7 @@ QColor ColorOf(const TColor& color)
         // the accent that desktops paint active title bars and selections
         // with, so it stands for it.
         return palette.color(QPalette::Active, QPalette::Highlight);
-    case colorWindow: return palette.color(QPalette::Active, QPalette::Base);
     case colorWindowText: return palette.color(QPalette::Active, QPalette::WindowText);
-    case colorBtnFace: return palette.color(QPalette::Active, QPalette::Button);
-    case colorGrayText: return palette.color(QPalette::Disabled, QPalette::Text);
-    case colorBtnText: return palette.color(QPalette::Active, QPalette::ButtonText);
     default: return palette.color(QPalette::Active, QPalette::Window);
     }
 }
