@@ -7,6 +7,7 @@
 #include "object.h"  // the layer's TObject, found on the layer's include folder
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -14,6 +15,9 @@ namespace drumo {
 
 class TButton;
 class TForm;
+
+// Event handler of a control: receives the control that raised the event.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // Indexes of the system colours, as Windows numbers them.
 inline constexpr int colorActiveCaption = 2;

@@ -2,7 +2,7 @@
 // whatever the handler throws ends in an error box and never reaches Qt.
 #pragma once
 
-#include "object.h"
+#include "platform/window/description.h"
 
 #include <QPushButton>
 
