@@ -46,28 +46,34 @@ std::string AnsiFromWide(const std::wstring& text)
 
 }  // namespace
 
-bool EnterStartFolder(int /*argc*/, char* /*argv*/[])
+// A program without a console: --help and --version are no words of its own.
+std::optional<int> AnswerHelpOrVersion(int /*argc*/, char* /*argv*/[])
+{
+    return std::nullopt;
+}
+
+std::optional<int> EnterStartFolder(int /*argc*/, char* /*argv*/[])
 {
     int count = 0;
     LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
     if (words == nullptr)
-        return true;
+        return std::nullopt;
     std::wstring folder = count >= 2 ? words[1] : L"";
     const std::wstring extra = count >= 3 ? words[2] : L"";
     LocalFree(words);
     if (!extra.empty()) {
         drumo::ShowException("unexpected argument '" + AnsiFromWide(extra) + "'");
-        return false;
+        return 1;
     }
     if (folder.empty())
-        return true;
+        return std::nullopt;
     // A quoted drive root, "E:\", reaches the program as E:" (the backslash
     // escapes the quote); no file name holds a quote, so it is dropped.
     if (folder.back() == L'"')
         folder.back() = L'\\';
     if (SetCurrentDirectoryW(folder.c_str()))
-        return true;
+        return std::nullopt;
     const DWORD error = GetLastError();
     drumo::ShowException(AnsiFromWide(folder) + ": " + SystemMessage(error));
-    return false;
+    return 1;
 }

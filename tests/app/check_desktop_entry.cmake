@@ -1,13 +1,13 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails unless the desktop entry ENTRY starts EXECUTABLE with the folder it
-# is given (a folder opened with it in a file manager, or dropped on its
-# launcher), claims no file type, is listed, names it as its
+# is given (a folder dropped on its launcher), or asking for one when it is
+# started from the menu, claims no file type, is listed, names it as its
 # StartupWMClass, and is titled with the application's title.
 file(READ "${ENTRY}" content)
 set(content "\n${content}\n")
 set(expected
     "Name=Borvek iTunes ver 1.1"
-    "Exec=${EXECUTABLE} %f"
+    "Exec=${EXECUTABLE} --choose %f"
     "StartupWMClass=${EXECUTABLE}"
     "Icon=${EXECUTABLE}")
 foreach(line IN LISTS expected)
