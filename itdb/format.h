@@ -1,12 +1,12 @@
 // Constants of the phone's database format.
 #pragma once
 
+#include "scan/scan.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace drumo::format {
-
-inline constexpr std::size_t ImageBufferSize = 60000;
 
 // Record names (stored reversed) and their header lengths.
 inline constexpr char DatabaseTag[] = "mhbd";
@@ -92,5 +92,24 @@ inline constexpr std::size_t ViewColumnLength = 16;
 // playlist item offset 28).
 inline constexpr std::uint32_t MpegMediaValue = 13;
 inline constexpr std::uint32_t AacMediaValue = 188;
+
+// The longest name a directory entry delivers, in bytes of UTF-8: 255
+// UTF-16 units of three bytes each (a character of four bytes takes two
+// units, so no name is longer). Names on Linux are at most 255 bytes.
+inline constexpr std::size_t LongestNameBytes = 3 * 255;
+
+// The largest image: a full table of MPEG tracks (the larger kind) with the
+// longest names, each track 524 + 2 * LongestNameBytes bytes.
+inline constexpr std::size_t LargestTrackSize =
+    TrackItemHeaderLength + 6 * StringRecordPrefix + sizeof ArtistText - 1 +
+    sizeof AlbumText - 1 + sizeof GenreText - 1 + sizeof MpegFileTypeText - 1 +
+    2 * LongestNameBytes + 1;
+inline constexpr std::size_t LargestImageLength =
+    DatabaseHeaderLength + TrackDatasetFixedLength + MaxMusicFiles * LargestTrackSize +
+    2 * (PlaylistItemsOffset + MaxMusicFiles * PlaylistItemLength);
+static_assert(LargestImageLength == 60432);
+
+// The image buffer holds the largest image: it never has to grow.
+inline constexpr std::size_t ImageBufferSize = LargestImageLength;
 
 }  // namespace drumo::format
