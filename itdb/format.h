@@ -109,7 +109,9 @@ inline constexpr std::size_t LargestImageLength =
     2 * (PlaylistItemsOffset + MaxMusicFiles * PlaylistItemLength);
 static_assert(LargestImageLength == 60432);
 
-// The image buffer holds the largest image: it never has to grow.
+// The image buffer holds the largest image: it never has to grow for names
+// that a folder delivers (a longer name makes it grow rather than be
+// written past).
 inline constexpr std::size_t ImageBufferSize = LargestImageLength;
 
 }  // namespace drumo::format

@@ -6,7 +6,9 @@
 // order; on Linux libgpod reads every title and location back as the name.
 // On Windows the suite runs once per ANSI code page (1251 and 1252), told by
 // DRUMO_ANSI_CODE_PAGE.
+#include "itdb/image.h"
 #include "output/press.h"
+#include "scan/scan.h"
 #include "tests/support/expected_image.h"
 #include "tests/support/temp_folder.h"
 #ifdef DRUMO_WITH_GPOD
@@ -147,6 +149,37 @@ TEST_P(Utf8Names, DatabaseIsTheComposedOneForTheUtf8Names)
 
 INSTANTIATE_TEST_SUITE_P(Cards, Utf8Names, testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.label); });
+
+#ifdef DRUMO_WITH_GPOD
+// The largest image: 25 names of 765 bytes, the longest that 255 UTF-16
+// units give (no Linux folder holds them, so the image is built directly).
+TEST(LongestNames, GpodReadsTheLargestImageBack)
+{
+    NameTable names;
+    for (int k = 1; k <= 25; ++k)
+        names.slots[names.count++] = Repeat(kUta, 253) + std::to_string(k + 10) + ".mp3";
+    ASSERT_EQ(FileName(names, 1).size(), 765u);
+    Image image;
+    BuildImage(image, names, names.count);
+    ASSERT_EQ(ImageLength(image), 60432u);
+    test::TempFolder temp;
+    const fs::path file = temp.path / "iTunesdb";
+    const auto bytes = ImageBytes(image);
+    test::WriteFile(file, std::string(bytes.begin(), bytes.end()));
+
+    test::GpodDatabase read;
+    std::string error;
+    ASSERT_TRUE(test::ReadWithGpod(file.string(), read, error)) << error;
+    ASSERT_EQ(read.tracks.size(), 25u);
+    for (int k = 1; k <= 25; ++k) {
+        SCOPED_TRACE("track " + std::to_string(k));
+        EXPECT_EQ(read.tracks[k - 1].title, FileName(names, k));
+        EXPECT_EQ(read.tracks[k - 1].location, ":" + FileName(names, k));
+    }
+    ASSERT_EQ(read.playlists.size(), 1u);
+    EXPECT_EQ(read.playlists[0].memberIds.size(), 25u);
+}
+#endif
 
 #ifdef _WIN32
 // The suite runs under the code page it was meant for: a system that fell
