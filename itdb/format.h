@@ -101,9 +101,8 @@ inline constexpr std::size_t LongestNameBytes = 3 * 255;
 // The largest image: a full table of MPEG tracks (the larger kind) with the
 // longest names, each track 524 + 2 * LongestNameBytes bytes.
 inline constexpr std::size_t LargestTrackSize =
-    TrackItemHeaderLength + 6 * StringRecordPrefix + sizeof ArtistText - 1 +
-    sizeof AlbumText - 1 + sizeof GenreText - 1 + sizeof MpegFileTypeText - 1 +
-    2 * LongestNameBytes + 1;
+    TrackItemHeaderLength + 6 * StringRecordPrefix + ArtistText.size() + AlbumText.size() +
+    GenreText.size() + MpegFileTypeText.size() + 2 * LongestNameBytes + 1;
 inline constexpr std::size_t LargestImageLength =
     DatabaseHeaderLength + TrackDatasetFixedLength + MaxMusicFiles * LargestTrackSize +
     2 * (PlaylistItemsOffset + MaxMusicFiles * PlaylistItemLength);
