@@ -1,4 +1,5 @@
 // drumo-itunesdb-cli: one press from the command line.
+#include "app/console_text.h"
 #include "output/press_report.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -132,7 +133,8 @@ void PrintNamesTaken(const drumo::NameTable& names)
 {
     for (int k = 1; k <= names.count; ++k) {
         const char* kind = drumo::FileKind(names, k) == drumo::TFileKind::MPEG ? "MPEG" : "AAC";
-        std::printf("%d\t%s\t%s\n", k, kind, drumo::FileName(names, k).c_str());
+        std::printf("%d\t%s\t", k, kind);
+        drumo::WriteText(stdout, drumo::ListedName(drumo::FileName(names, k)) + "\n");
     }
     int leftOut = 0;
     if (names.count == drumo::MaxMusicFiles)
@@ -148,7 +150,7 @@ void PrintFileWritten(std::size_t length)
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
     const std::string path = error ? file.path : (folder / file.path).string();
-    std::printf("written: %s, %zu bytes\n", path.c_str(), length);
+    drumo::WriteText(stdout, "written: " + path + ", " + std::to_string(length) + " bytes\n");
 }
 
 }  // namespace
