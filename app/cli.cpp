@@ -1,4 +1,5 @@
 // drumo-itunesdb-cli: one press from the command line.
+#include "app/console_text.h"
 #include "output/press_report.h"
 #include "platform/errors.h"
 #include "scan/scan.h"
@@ -122,18 +123,22 @@ void PrintNamesTaken(const drumo::NameTable& names)
 {
     for (int k = 1; k <= names.count; ++k) {
         const char* kind = drumo::FileKind(names, k) == drumo::TFileKind::MPEG ? "MPEG" : "AAC";
-        std::printf("%d\t%s\t%s\n", k, kind, drumo::FileName(names, k).c_str());
+        std::printf("%d\t%s\t", k, kind);
+        drumo::WriteText(stdout, drumo::ListedName(drumo::FileName(names, k)) + "\n");
     }
     const std::vector<std::string> leftOut = drumo::NamesLeftOut(names);
     std::printf("left out: %zu %s beyond %d\n", leftOut.size(),
                 leftOut.size() == 1 ? "name" : "names", drumo::MaxMusicFiles);
-    for (const std::string& name : leftOut)
-        std::printf("\t%s\n", name.c_str());
+    for (const std::string& name : leftOut) {
+        std::printf("\t");
+        drumo::WriteText(stdout, drumo::ListedName(name) + "\n");
+    }
 }
 
 void PrintFileWritten(std::size_t length)
 {
-    std::printf("written: %s, %zu bytes\n", drumo::DatabaseFilePath().c_str(), length);
+    drumo::WriteText(stdout, "written: " + drumo::DatabaseFilePath() + ", " +
+                                 std::to_string(length) + " bytes\n");
 }
 
 }  // namespace

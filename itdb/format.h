@@ -1,13 +1,13 @@
 // Constants of the phone's database format.
 #pragma once
 
+#include "scan/scan.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace drumo::format {
-
-inline constexpr std::size_t ImageBufferSize = 60000;
 
 // Record names (stored reversed) and their header lengths.
 inline constexpr char DatabaseTag[] = "mhbd";
@@ -92,5 +92,25 @@ inline constexpr std::size_t ViewColumnLength = 16;
 // playlist item offset 28).
 inline constexpr std::uint32_t MpegMediaValue = 13;
 inline constexpr std::uint32_t AacMediaValue = 188;
+
+// The longest name a directory entry delivers, in bytes of UTF-8: 255
+// UTF-16 units of three bytes each (a character of four bytes takes two
+// units, so no name is longer). Names on Linux are at most 255 bytes.
+inline constexpr std::size_t LongestNameBytes = 3 * 255;
+
+// The largest image: a full table of MPEG tracks (the larger kind) with the
+// longest names, each track 524 + 2 * LongestNameBytes bytes.
+inline constexpr std::size_t LargestTrackSize =
+    TrackItemHeaderLength + 6 * StringRecordPrefix + ArtistText.size() + AlbumText.size() +
+    GenreText.size() + MpegFileTypeText.size() + 2 * LongestNameBytes + 1;
+inline constexpr std::size_t LargestImageLength =
+    DatabaseHeaderLength + TrackDatasetFixedLength + MaxMusicFiles * LargestTrackSize +
+    2 * (PlaylistItemsOffset + MaxMusicFiles * PlaylistItemLength);
+static_assert(LargestImageLength == 60432);
+
+// The image buffer holds the largest image: it never has to grow for names
+// that a folder delivers (a longer name makes it grow rather than be
+// written past).
+inline constexpr std::size_t ImageBufferSize = LargestImageLength;
 
 }  // namespace drumo::format

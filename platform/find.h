@@ -1,7 +1,7 @@
 // Directory search: find-first with a name pattern and an attribute mask,
 // find-next and find-close on one search record. The backend follows the
 // target system: platform/posix/ (our own matching over readdir) or
-// platform/win32/ (FindFirstFileA, FindNextFileA, FindClose).
+// platform/win32/ (FindFirstFileW, FindNextFileW, FindClose).
 #pragma once
 
 #include <string>
@@ -29,7 +29,9 @@ struct SearchCalls;
 const SearchCalls* SetSearchCalls(const SearchCalls* calls);
 
 struct TSearchRec {
-    std::string Name;  // the delivered entry's name, the bytes the system gave
+    // The delivered entry's name: on Windows its long name as UTF-8 (whatever
+    // the system's code page), elsewhere the bytes the system gave.
+    std::string Name;
     int Attr = 0;      // the delivered entry's attribute bits
 
     // The open search, owned by FindFirst/FindNext/FindClose: the system's
@@ -48,9 +50,11 @@ struct TSearchRec {
 
 // Starts a search for the entries matching `pattern`: a name pattern with "*"
 // and "?", letters compared without regard to case, in the current folder or
-// in the folder written before it. Entries come in the system's directory
+// in the folder written before it (on Windows the pattern is UTF-8 too). Entries come in the system's directory
 // order; entries that are hidden, system files or folders come only when the
-// mask holds that attribute.
+// mask holds that attribute. On Windows an entry whose name is no text at
+// all (UTF-16 with an unpaired surrogate, which no UTF-8 can hold) is passed
+// over like one the mask keeps out.
 // Returns 0 when an entry was delivered into rec, otherwise a non-zero code:
 // ioNoMoreFiles when no (further) entry matches, or the error code of a
 // folder that could not be opened or read. Only ioNoMoreFiles is the normal

@@ -12,8 +12,8 @@
 namespace drumo {
 
 struct SearchCalls {
-    HANDLE(WINAPI* findFirstFile)(LPCSTR pattern, LPWIN32_FIND_DATAA data);
-    BOOL(WINAPI* findNextFile)(HANDLE search, LPWIN32_FIND_DATAA data);
+    HANDLE(WINAPI* findFirstFile)(LPCWSTR pattern, LPWIN32_FIND_DATAW data);
+    BOOL(WINAPI* findNextFile)(HANDLE search, LPWIN32_FIND_DATAW data);
     BOOL(WINAPI* findClose)(HANDLE search);
 };
 

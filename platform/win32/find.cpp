@@ -1,19 +1,24 @@
-// The directory search over FindFirstFileA, FindNextFileA and FindClose. The
+// The directory search over FindFirstFileW, FindNextFileW and FindClose. The
 // system matches the pattern (letter case ignored, short 8.3 names included)
-// and delivers the names in its own order and code page; this layer only
-// applies the attribute mask.
+// and delivers the names in its own order as UTF-16; this layer applies the
+// attribute mask and hands each long name on as UTF-8, so that a name reads
+// the same whatever the system's 8-bit code page is.
 #include "platform/find.h"
 
 #include "platform/errors.h"
 #include "platform/win32/calls.h"
 
+#include <cwchar>
+#include <iterator>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace drumo {
 
 namespace {
 
-const SearchCalls kWin32SearchCalls{&::FindFirstFileA, &::FindNextFileA, &::FindClose};
+const SearchCalls kWin32SearchCalls{&::FindFirstFileW, &::FindNextFileW, &::FindClose};
 
 const SearchCalls* gSearchCalls = &kWin32SearchCalls;
 
@@ -21,7 +26,7 @@ const SearchCalls* gSearchCalls = &kWin32SearchCalls;
 constexpr int kFilteredAttributes = faHidden | faSysFile | faVolumeID | faDirectory;
 
 // The search's result for a failed call: the normal end of the list is
-// ioNoMoreFiles (FindFirstFileA reports "file not found" when no name
+// ioNoMoreFiles (FindFirstFileW reports "file not found" when no name
 // matches), any other code is the system's.
 int EndOrError()
 {
@@ -29,14 +34,40 @@ int EndOrError()
     return code == ERROR_FILE_NOT_FOUND ? ioNoMoreFiles : code;
 }
 
-// Delivers the entry in `data`, or the next one that passes the mask.
-int Deliver(TSearchRec& rec, const WIN32_FIND_DATAA& found)
+std::wstring WideFromUtf8(std::string_view text)
 {
-    WIN32_FIND_DATAA data = found;
+    const int length = static_cast<int>(text.size());
+    std::wstring wide(static_cast<std::size_t>(
+                          MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0)),
+                      L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(),
+                        static_cast<int>(wide.size()));
+    return wide;
+}
+
+// Stores the entry's long name as UTF-8 in `utf8`; false (and `utf8` empty)
+// when the name holds an unpaired surrogate.
+bool Utf8FromWide(const WIN32_FIND_DATAW& data, std::string& utf8)
+{
+    const wchar_t* name = data.cFileName;
+    const int length = static_cast<int>(wcsnlen(name, std::size(data.cFileName)));
+    utf8.resize(3 * static_cast<std::size_t>(length));  // at most three bytes a unit
+    const int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name, length,
+                                          utf8.data(), static_cast<int>(utf8.size()), nullptr,
+                                          nullptr);
+    const bool converted = bytes > 0 || length == 0;
+    utf8.resize(converted ? static_cast<std::size_t>(bytes) : 0);
+    return converted;
+}
+
+// Delivers the entry in `data`, or the next one that passes the mask and
+// whose name is text.
+int Deliver(TSearchRec& rec, WIN32_FIND_DATAW& data)
+{
     for (;;) {
         const int attr = static_cast<int>(data.dwFileAttributes) & faAnyFile;
-        if ((attr & ~rec.mask & kFilteredAttributes) == 0) {
-            rec.Name = data.cFileName;
+        const bool wanted = (attr & ~rec.mask & kFilteredAttributes) == 0;
+        if (wanted && Utf8FromWide(data, rec.Name)) {
             rec.Attr = attr;
             return 0;
         }
@@ -68,8 +99,8 @@ int FindFirst(std::string_view pattern, int mask, TSearchRec& rec)
     rec.calls = gSearchCalls;
     rec.pattern.assign(pattern);
     rec.mask = mask;
-    WIN32_FIND_DATAA data{};
-    const HANDLE search = rec.calls->findFirstFile(rec.pattern.c_str(), &data);
+    WIN32_FIND_DATAW data{};
+    const HANDLE search = rec.calls->findFirstFile(WideFromUtf8(pattern).c_str(), &data);
     if (search == INVALID_HANDLE_VALUE)
         return EndOrError();
     rec.handle = search;
@@ -80,7 +111,7 @@ int FindNext(TSearchRec& rec)
 {
     if (rec.handle == nullptr)
         return ioNoMoreFiles;
-    WIN32_FIND_DATAA data{};
+    WIN32_FIND_DATAW data{};
     if (!rec.calls->findNextFile(rec.handle, &data))
         return EndOrError();
     return Deliver(rec, data);

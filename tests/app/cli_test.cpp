@@ -240,6 +240,9 @@ constexpr char kDatabaseTail[] = "\\iTunes\\iTunes_Control\\iTunes\\iTunesdb";
 constexpr char kDatabaseTail[] = "/iTunes/iTunes_Control/iTunes/iTunesdb";
 #endif
 
+// Песня.mp3: 14 bytes of UTF-8.
+constexpr char kPesnya[] = "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbd\xd1\x8f.mp3";
+
 // What --verbose prints for a card holding only song.mp3.
 testing::Matcher<std::string> VerboseOneSong()
 {
@@ -327,6 +330,23 @@ std::vector<CliCase> Cases()
         {"VerboseFailure", songWithoutITunesControl, {"-v"}, true, 1,
          "1\tMPEG\tsong.mp3\nleft out: 0 names beyond 25\n",
          "drumo-itunesdb-cli: Invalid filename.\n", -1},
+        // Names beyond ASCII are listed as UTF-8 on every system.
+        {"VerboseUtf8Name",
+         [](const fs::path& card) {
+             test::MakeDatabaseFolders(card);
+             test::WriteFile(card / test::NamePath(kPesnya));
+         },
+         {"-v"}, true, 0, StartsWith(std::string("1\tMPEG\t") + kPesnya + "\nleft out: 0"),
+         IsEmpty(), 3874},
+#ifndef _WIN32  // Linux only: names in another encoding than UTF-8
+        {"VerboseMarksANameThatIsNotUtf8",
+         [](const fs::path& card) {
+             test::MakeDatabaseFolders(card);
+             test::WriteFile(card / "caf\xe9.mp3");
+         },
+         {"-v"}, true, 0, StartsWith("1\tMPEG\tcaf\xe9.mp3 (not UTF-8)\nleft out: 0"), IsEmpty(),
+         3862},
+#endif
         {"Help", CardWithSong, {"--help"}, true, 0,
          testing::AllOf(StartsWith("Usage: drumo-itunesdb-cli [OPTIONS] [FOLDER]\n"),
                         HasSubstr("-C DIR")),

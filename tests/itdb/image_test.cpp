@@ -209,7 +209,9 @@ TEST(StringRecord, GenreRecordIs45Bytes)
 {
     Image image;
     ClearImage(image);
-    ASSERT_EQ(image.buffer.size(), 60000u);
+    // The buffer holds the largest image: 25 MPEG tracks of 765-byte names,
+    // 104 + 188 + 25 * (524 + 2 * 765) + 2 * (1395 + 25 * 120) bytes.
+    ASSERT_EQ(image.buffer.size(), 60432u);
     ASSERT_EQ(image.position, 0u);
 
     const std::size_t at = 1000;
@@ -226,7 +228,7 @@ TEST(StringRecord, GenreRecordIs45Bytes)
         0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // 0x01, seven zero bytes
         'G',  'e',  'n',  'r',  'e',
     };
-    Bytes whole(60000, 0);
+    Bytes whole(60432, 0);
     std::copy(expected.begin(), expected.end(), whole.begin() + at);
     EXPECT_TRUE(SameBytes(image.buffer, whole));
 }
@@ -407,6 +409,26 @@ TEST(ImageSize, LargestDirectoryNamesFitTheBuffer)
     EXPECT_EQ(ImageLength(image), 35132u);
     EXPECT_EQ(ImageBytes(image).size(), 35132u);
     EXPECT_EQ(Slice(ImageBytes(image), 8, 4), B32(35132));
+}
+
+TEST(ImageSize, LongestUtf8NamesFitTheBufferWithoutGrowingIt)
+{
+    // The longest name a directory entry delivers is 255 UTF-16 units of
+    // three bytes each in UTF-8: 765 bytes. 25 MPEG names of that length
+    // (253 CJK characters, two digits, ".mp3"): tracks of 524 + 1530 bytes,
+    // 104 + 188 + 25 * 2054 + 2 * 4395 = 60432 bytes in all.
+    std::string cjk;
+    for (int i = 0; i < 253; ++i)
+        cjk += "\xe6\xad\x8c";  // U+6B4C
+    std::vector<std::string> names;
+    for (int k = 1; k <= 25; ++k)
+        names.push_back(Numbered(cjk, k, ".mp3"));
+    ASSERT_EQ(names.front().size(), 765u);
+    Image image;
+    BuildImage(image, Names(names), 25);
+    ASSERT_EQ(ImageLength(image), 60432u);
+    EXPECT_EQ(image.buffer.size(), 60432u) << "the buffer grew";
+    EXPECT_TRUE(SameBytes(ImageBytes(image), ExpectedImage(names)));
 }
 
 TEST(ImageSize, LongerNamesAreNeverWrittenPastTheBuffer)

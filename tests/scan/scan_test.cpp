@@ -83,7 +83,9 @@ std::vector<ScanCase> Cases()
     const auto mp3x24 = Files("m", 24, ".mp3");
     const auto m4ax3 = Files("a", 3, ".m4a");
     const auto m4ax10 = Files("a", 10, ".m4a");
-    const std::string cp1251 = "\xcf\xe5\xf1\xed\xff.mp3";  // not UTF-8
+    const std::string cyrillic = "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbd\xd1\x8f.mp3";  // Песня
+    const std::string cjk = "\xe6\xad\x8c.m4a";                                        // 歌
+    const std::string guitar = "\xf0\x9f\x8e\xb8.mp3";  // U+1F3B8, two UTF-16 units
     return {
         {"Empty", {}, {}, {}, 0},
         {"SingleSong", {{"song.mp3"}}, {"song.mp3"}, {}, 1},
@@ -117,8 +119,15 @@ std::vector<ScanCase> Cases()
          {"kept.mp3"},
          {},
          1},
+        // Names are the bytes the system gives, UTF-8 or not.
+        {"NameBytesUnchanged",
+         {{"\xcf\xe5\xf1\xed\xff.mp3"}},  // Windows-1251, not UTF-8
+         {"\xcf\xe5\xf1\xed\xff.mp3"},
+         {},
+         1},
 #endif
-        {"NameBytesUnchanged", {{cp1251}}, {cp1251}, {}, 1},
+        // UTF-8 on every system, whatever its code page.
+        {"Utf8Names", {{cyrillic}, {cjk}, {guitar}}, {cyrillic, guitar}, {cjk}, 3},
         {"OnlyAac", m4ax3, {}, Names(m4ax3), 3},
         {"ThirtyMpegThreeAac", Interleave(mp3x30, m4ax3), Names(mp3x30), Names(m4ax3), 25},
         {"TwentyMpegTenAac", Interleave(mp3x20, m4ax10), Names(mp3x20), Names(m4ax10), 25},
@@ -133,7 +142,7 @@ TEST_P(Scan, TakesMpegNamesThenAacNamesInDirectoryOrder)
     const ScanCase& c = GetParam();
     test::TempFolder temp;
     for (const Entry& entry : c.entries) {
-        const fs::path path = temp.path / entry.name;
+        const fs::path path = temp.path / test::NamePath(entry.name);
         switch (entry.type) {
         case EntryType::File: test::WriteFile(path); break;
         case EntryType::Folder: fs::create_directory(path); break;

@@ -73,17 +73,17 @@ const CallLog& Calls();
 
 // Which directory-search call fails; the others go to the system.
 struct SearchFaultPlan {
-    int startError = 0;     // the search's start (opendir; FindFirstFileA) is refused with this code
+    int startError = 0;     // the search's start (opendir; FindFirstFileW) is refused with this code
     long failingRead = 0;   // the entry request that fails, counting from 1; 0: none
     int readError = 0;      // that request delivers no entry with this code
 };
 
 // What the directory search asked of the system while a guard was in place.
-// An entry request is a readdir; on Windows FindFirstFileA makes the first
-// one of a search (so it counts as a start and a read) and FindNextFileA the
+// An entry request is a readdir; on Windows FindFirstFileW makes the first
+// one of a search (so it counts as a start and a read) and FindNextFileW the
 // others.
 struct SearchLog {
-    int starts = 0;         // opendir; FindFirstFileA
+    int starts = 0;         // opendir; FindFirstFileW
     int opened = 0;         // starts that gave the search a handle
     long reads = 0;         // entry requests
     int closes = 0;         // closedir; FindClose

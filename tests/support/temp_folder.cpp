@@ -49,6 +49,11 @@ CardFolder::CardFolder(std::initializer_list<const char*> songs, DatabaseFolders
         WriteFile(temp.path / song);
 }
 
+fs::path NamePath(std::string_view name)
+{
+    return fs::path(std::u8string(name.begin(), name.end()));
+}
+
 void WriteFile(const fs::path& file, const std::string& content)
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace drumo::test {
@@ -57,13 +58,18 @@ struct CardFolder {
     std::filesystem::path Database() const { return DatabaseFileIn(temp.path); }
 };
 
+// A folder entry's name as a path: on Windows the name is read as UTF-8, on
+// Linux its bytes are taken as they are.
+std::filesystem::path NamePath(std::string_view name);
+
 // Creates (or replaces) a file holding `content`.
 void WriteFile(const std::filesystem::path& file, const std::string& content = {});
 // The whole content of a file.
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file);
 
-// The names of a folder's entries in the system's directory order (readdir;
-// FindFirstFileA on Windows), without "." and "..".
+// The names of a folder's entries in the system's directory order, without
+// "." and "..": the bytes readdir gives, on Windows FindFirstFileW's names
+// as UTF-8.
 std::vector<std::string> DirectoryOrder(const std::filesystem::path& folder);
 
 // The number of descriptors (on Windows: handles) this process holds open.

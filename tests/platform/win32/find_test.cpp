@@ -1,8 +1,10 @@
 // The Win32 directory search in real folders: the system matches the
 // pattern (letter case ignored, short 8.3 names included), the attributes
-// are the system's, and the mask filters hidden and system files and folders.
+// are the system's, the mask filters hidden and system files and folders,
+// and every name comes as UTF-8 whatever the code page.
 #include "platform/errors.h"
 #include "platform/find.h"
+#include "platform/win32/calls.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -127,6 +130,111 @@ TEST(SystemMatching, ShortNamesMatchAndTheLongNameIsDelivered)
 
     EXPECT_EQ(Search("*.mp3", faAnyFile), (Found{{"x.mp3x", 0}}));
 }
+
+// Names beyond ASCII come as their UTF-8 bytes, whatever the ANSI code page
+// holds; the folder written before the pattern is UTF-8 as well.
+TEST(WideNames, ComeAsUtf8)
+{
+    test::TempFolder temp;
+    const std::string folder = "\xd0\x9c\xd1\x83\xd0\xb7\xd1\x8b\xd0\xba\xd0\xb0";  // Музыка
+    const std::vector<std::string> songs = {
+        "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbd\xd1\x8f.mp3",  // Песня
+        "Caf\xc3\xa9.mp3",                                      // Café
+        "\xe6\xad\x8c.mp3",                                    // 歌
+        "\xf0\x9f\x8e\xb8.mp3",                               // U+1F3B8, a surrogate pair
+    };
+    fs::create_directory(temp.path / test::NamePath(folder));
+    for (const std::string& song : songs)
+        test::WriteFile(temp.path / test::NamePath(folder) / test::NamePath(song));
+    test::CurrentFolder inside(temp.path);
+
+    Found expected;
+    for (const std::string& song : songs)
+        expected.emplace_back(song, 0);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Search((folder + "\\*.mp3").c_str(), faAnyFile), expected);
+}
+
+// Entries that a test's calls deliver, as FindFirstFileW and FindNextFileW
+// would: one after the other, then "no more files".
+const wchar_t* const* gEntries = nullptr;
+std::size_t gNext = 0;
+
+BOOL WINAPI NextEntry(HANDLE, LPWIN32_FIND_DATAW data)
+{
+    if (gEntries[gNext] == nullptr) {
+        SetLastError(ERROR_NO_MORE_FILES);
+        return FALSE;
+    }
+    *data = WIN32_FIND_DATAW{};
+    data->dwFileAttributes = FILE_ATTRIBUTE_ARCHIVE;
+    std::wcscpy(data->cFileName, gEntries[gNext++]);
+    return TRUE;
+}
+
+HANDLE WINAPI FirstEntry(LPCWSTR, LPWIN32_FIND_DATAW data)
+{
+    gNext = 0;
+    if (!NextEntry(nullptr, data)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    return reinterpret_cast<HANDLE>(1);
+}
+
+BOOL WINAPI CloseEntries(HANDLE)
+{
+    return TRUE;
+}
+
+struct SurrogateCase {
+    const char* label;
+    std::vector<const wchar_t*> entries;
+    std::vector<std::string> delivered;
+};
+
+void PrintTo(const SurrogateCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class UnpairedSurrogates : public testing::TestWithParam<SurrogateCase> {};
+
+// A name with an unpaired surrogate (NTFS allows one) is no text: no UTF-8
+// can hold it, and no name written for it would find the file. It is passed
+// over like an entry the mask keeps out.
+TEST_P(UnpairedSurrogates, NamesWithOneArePassedOver)
+{
+    std::vector<const wchar_t*> entries = GetParam().entries;
+    entries.push_back(nullptr);
+    gEntries = entries.data();
+    const SearchCalls calls{FirstEntry, NextEntry, CloseEntries};
+    const SearchCalls* previous = SetSearchCalls(&calls);
+    std::vector<std::string> delivered;
+    TSearchRec rec;
+    int status = FindFirst("*.mp3", faAnyFile, rec);
+    for (; status == 0; status = FindNext(rec))
+        delivered.push_back(rec.Name);
+    FindClose(rec);
+    SetSearchCalls(previous);
+
+    EXPECT_EQ(status, ioNoMoreFiles);
+    EXPECT_EQ(delivered, GetParam().delivered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, UnpairedSurrogates,
+    testing::Values(
+        SurrogateCase{"LoneHighFirst", {L"a\xD800.mp3", L"b.mp3"}, {"b.mp3"}},
+        SurrogateCase{"LoneLowBetween",
+                      {L"a.mp3", L"\xDC00.mp3", L"c.mp3"},
+                      {"a.mp3", "c.mp3"}},
+        SurrogateCase{"HighAtTheEnd", {L"a.mp3", L"b.mp3\xD83C"}, {"a.mp3"}},
+        SurrogateCase{"Reversed", {L"\xDFB8\xD83C.mp3"}, {}},
+        SurrogateCase{"PairKept",
+                      {L"\xD83C\xDFB8.mp3", L"\x0439.mp3"},
+                      {"\xf0\x9f\x8e\xb8.mp3", "\xd0\xb9.mp3"}}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace drumo

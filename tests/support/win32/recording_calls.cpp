@@ -76,7 +76,7 @@ BOOL WINAPI RecordedDeleteFile(LPCSTR path)
     return Win32FileCalls().deleteFile(path);
 }
 
-HANDLE WINAPI RecordedFindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATAA data)
+HANDLE WINAPI RecordedFindFirstFile(LPCWSTR pattern, LPWIN32_FIND_DATAW data)
 {
     ++gSearchLog.starts;
     if (gSearchPlan.startError != 0) {
@@ -93,7 +93,7 @@ HANDLE WINAPI RecordedFindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATAA data)
     return search;
 }
 
-BOOL WINAPI RecordedFindNextFile(HANDLE search, LPWIN32_FIND_DATAA data)
+BOOL WINAPI RecordedFindNextFile(HANDLE search, LPWIN32_FIND_DATAW data)
 {
     if (ReadFails(++gSearchLog.reads)) {
         SetLastError(static_cast<DWORD>(gSearchPlan.readError));

@@ -5,6 +5,7 @@
 #include <winternl.h>
 
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -42,16 +43,18 @@ fs::path MakeTempFolder()
 
 std::vector<std::string> DirectoryOrder(const fs::path& folder)
 {
-    const std::string pattern = folder.string() + "\\*";
-    WIN32_FIND_DATAA data;
-    const HANDLE search = FindFirstFileA(pattern.c_str(), &data);
+    const std::wstring pattern = folder.wstring() + L"\\*";
+    WIN32_FIND_DATAW data;
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &data);
     if (search == INVALID_HANDLE_VALUE)
-        Fail("FindFirstFileA " + pattern);
+        Fail("FindFirstFileW " + folder.string());
     std::vector<std::string> names;
     do {
-        if (std::strcmp(data.cFileName, ".") != 0 && std::strcmp(data.cFileName, "..") != 0)
-            names.emplace_back(data.cFileName);
-    } while (FindNextFileA(search, &data));
+        if (std::wcscmp(data.cFileName, L".") != 0 && std::wcscmp(data.cFileName, L"..") != 0) {
+            const std::u8string name = fs::path(data.cFileName).u8string();
+            names.emplace_back(name.begin(), name.end());
+        }
+    } while (FindNextFileW(search, &data));
     FindClose(search);
     return names;
 }
