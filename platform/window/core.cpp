@@ -4,13 +4,12 @@
 #include "platform/window/window.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace drumo {
 
 namespace {
-
-constexpr char kUnknownError[] = "An unknown error occurred";
 
 TCustomApplication* liveApplication = nullptr;
 
@@ -66,40 +65,28 @@ void TForm::ReadForm(const TFormDescription& description)
 
 void TButton::Click()
 {
-    Dispatch([this] {
+    try {
         if (OnClick)
             OnClick(this);
-    });
-}
-
-std::string ExceptionMessage(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Exception& caught) {
-        return caught.Message();
-    } catch (const std::exception& caught) {
-        return caught.what();
     } catch (...) {
-        return kUnknownError;
+        ShowCurrentException();
     }
 }
 
 void ShowCurrentException() noexcept
 {
     try {
-        ShowException(ExceptionMessage(std::current_exception()));
+        try {
+            throw;
+        } catch (const Exception& caught) {
+            ShowException(caught.Message());
+        } catch (const std::exception& caught) {
+            ShowException(caught.what());
+        } catch (...) {
+            ShowException("An unknown error occurred");
+        }
     } catch (...) {
         // Not even the box could be shown (out of memory): the program goes on.
-    }
-}
-
-void Dispatch(const std::function<void()>& handler) noexcept
-{
-    try {
-        handler();
-    } catch (...) {
-        ShowCurrentException();
     }
 }
 
