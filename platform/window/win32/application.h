@@ -1,6 +1,6 @@
 // The application object over user32: the application's own window, which
 // carries the title and the taskbar entry and owns the forms (core.h), and
-// the event loop.
+// the event loop. The error box (ShowException) is shown here too.
 #pragma once
 
 #include "base_window.h"
@@ -43,7 +43,7 @@ public:
 private:
     friend class TBaseWindow<TApplication>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void RestoreForms();
+    HWND MainWindow() const;  // the main form's window, nullptr when there is none
 
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;

@@ -35,7 +35,7 @@ private:
     TButton* ButtonOf(HWND control) const;
     void FocusControl();
 
-    HFONT font_ = nullptr;
+    std::vector<HFONT> fonts_;  // the form's own, then its controls' own
     TColor color_;
     std::vector<std::unique_ptr<TButton>> buttons_;  // in tab order
     HWND focused_ = nullptr;  // the control that had the focus when the form was left
