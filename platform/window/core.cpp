@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <utility>
 
 namespace drumo {
@@ -49,17 +50,14 @@ void TForm::ReadForm(const TFormDescription& description)
     CreateWindowFrom(description);
     // The controls are created in tab order, which both systems keep as
     // the order of the focus chain.
-    std::vector<const TButtonDescription*> controls;
-    for (const TButtonDescription& control : description.Buttons)
-        controls.push_back(&control);
-    std::stable_sort(controls.begin(), controls.end(), [](const auto* a, const auto* b) {
-        return a->TabOrder < b->TabOrder;
-    });
-    for (const TButtonDescription* control : controls) {
-        TButton* button = AddButton(*control);
-        if (const THandlerOfForm handler = control->OnClick)
+    std::vector<std::reference_wrapper<const TButtonDescription>> controls(
+        description.Buttons.begin(), description.Buttons.end());
+    std::ranges::stable_sort(controls, {}, &TButtonDescription::TabOrder);
+    for (const TButtonDescription& control : controls) {
+        TButton* button = AddButton(control);
+        if (const THandlerOfForm handler = control.OnClick)
             button->OnClick = [this, handler](TObject* Sender) { handler(*this, Sender); };
-        control->Field(*this) = button;
+        control.Field(*this) = button;
     }
 }
 

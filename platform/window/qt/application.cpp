@@ -76,8 +76,6 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     const QDir pictures(QStringLiteral(":/MAINICON"));
-    if (!pictures.exists())
-        return;
     QIcon icon;
     const QStringList files = pictures.entryList({QStringLiteral("*.rgba")}, QDir::Files);
     for (const QString& file : files)

@@ -19,9 +19,9 @@ public:
     TApplication(int& argc, char** argv);
     ~TApplication();
 
-    // Takes the application icon from the resources when the program
-    // carries one: every picture "WxH.rgba" (raw 8-bit RGBA pixels, one per
-    // size) in the folder ":/MAINICON".
+    // Takes the application icon from the resources: every picture
+    // "WxH.rgba" (raw 8-bit RGBA pixels, one per size) in the folder
+    // ":/MAINICON".
     void Initialize();
 
     // Shows the main form and dispatches events until it is closed.

@@ -10,14 +10,6 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TApplication";
 
-HICON LoadMainIcon(int sizeMetricX, int sizeMetricY)
-{
-    auto* icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
-                                               GetSystemMetrics(sizeMetricX),
-                                               GetSystemMetrics(sizeMetricY), LR_DEFAULTCOLOR));
-    return icon != nullptr ? icon : LoadIconW(nullptr, IDI_APPLICATION);
-}
-
 // The windows an error box disables beside its owner, to enable again.
 struct Disabling {
     HWND keep;
@@ -36,8 +28,6 @@ BOOL CALLBACK DisableWindow(HWND window, LPARAM data)
 
 }  // namespace
 
-TApplication::TApplication(int& /*argc*/, char** /*argv*/) {}
-
 TApplication::~TApplication()
 {
     // The forms go before the window that owns them.
@@ -48,11 +38,7 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    if (Handle() != nullptr)
-        return;
-    bigIcon_ = LoadMainIcon(SM_CXICON, SM_CYICON);
-    smallIcon_ = LoadMainIcon(SM_CXSMICON, SM_CYSMICON);
-    RegisterClassOnce(kWindowClass, bigIcon_, smallIcon_);
+    RegisterClassOnce(kWindowClass);
 
     // A window without an area in the middle of the screen: it is seen only
     // as the taskbar entry (and in Alt+Tab), and the forms it owns have none.

@@ -16,7 +16,7 @@ namespace drumo {
 
 class TApplication : public TCustomApplication, public TBaseWindow<TApplication> {
 public:
-    TApplication(int& argc, char** argv);
+    TApplication(int& /*argc*/, char** /*argv*/) {}
     ~TApplication();
 
     // Creates the application's window, which carries the taskbar entry and
@@ -33,10 +33,6 @@ public:
     // closed. Returns the exit code, 0 after the main form was closed.
     int Run();
 
-    // The application icon in the sizes of title bars and of Alt+Tab.
-    HICON SmallIcon() const { return smallIcon_; }
-    HICON BigIcon() const { return bigIcon_; }
-
     // Minimises the application: the taskbar entry and every form with it.
     void Minimize();
 
@@ -45,8 +41,6 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     HWND MainWindow() const;  // the main form's window, nullptr when there is none
 
-    HICON bigIcon_ = nullptr;
-    HICON smallIcon_ = nullptr;
     std::vector<HWND> hiddenForms_;  // hidden by Minimize, shown again on restore
 };
 

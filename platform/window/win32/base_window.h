@@ -39,9 +39,10 @@ inline COLORREF ColorOf(const TColor& color)
                             : RGB(color.Red, color.Green, color.Blue);
 }
 
-// Registers the window class `name` with `procedure` unless the program has
-// registered it already; false when the system refuses.
-bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON bigIcon, HICON smallIcon);
+// Registers the window class `name` with `procedure` and the application
+// icon unless the program has registered it already; false when the system
+// refuses.
+bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure);
 
 // `Window` derives from TBaseWindow<Window> and declares
 // `LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)`,
@@ -58,9 +59,9 @@ protected:
 
     // Registers the window class `name` once per program, with the
     // layer's procedure. Returns false when the system refuses.
-    static bool RegisterClassOnce(const wchar_t* name, HICON bigIcon, HICON smallIcon)
+    static bool RegisterClassOnce(const wchar_t* name)
     {
-        return RegisterWindowClass(name, Procedure, bigIcon, smallIcon);
+        return RegisterWindowClass(name, Procedure);
     }
 
     // Creates a window of a registered class for this object; its handle

@@ -50,8 +50,6 @@ HFONT CreateDescribedFont(const TFontDescription& font)
 
 }  // namespace
 
-TForm::TForm() = default;
-
 TForm::~TForm()
 {
     if (Handle() != nullptr)
@@ -65,9 +63,7 @@ void TForm::CreateWindowFrom(const TFormDescription& description)
 {
     const std::wstring windowClass = Wide(description.ClassName);
     const TApplication* application = LiveApplication();
-    if (!RegisterClassOnce(windowClass.c_str(),
-                           application != nullptr ? application->BigIcon() : nullptr,
-                           application != nullptr ? application->SmallIcon() : nullptr))
+    if (!RegisterClassOnce(windowClass.c_str()))
         throw Exception("The window class " + std::string(description.ClassName) +
                         " cannot be registered");
     color_ = description.Color;

@@ -20,7 +20,7 @@ public:
     ~TForm() override;
 
 protected:
-    TForm();
+    TForm() = default;
 
     // Creates the window and its controls from the description, fills the
     // fields and connects the handlers (core.cpp). Raises drumo::Exception
