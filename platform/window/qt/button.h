@@ -1,5 +1,5 @@
-// A push button whose click runs OnClick through the layer's dispatch, so
-// whatever the handler throws ends in an error box and never reaches Qt.
+// A push button whose click runs OnClick; whatever the handler throws ends
+// in an error box and never reaches Qt.
 #pragma once
 
 #include "platform/window/description.h"
