@@ -4,13 +4,13 @@
 #include "platform/window/window.h"
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <utility>
 
 namespace drumo {
 
 namespace {
-
-constexpr char kUnknownError[] = "An unknown error occurred";
 
 TCustomApplication* liveApplication = nullptr;
 
@@ -50,56 +50,41 @@ void TForm::ReadForm(const TFormDescription& description)
     CreateWindowFrom(description);
     // The controls are created in tab order, which both systems keep as
     // the order of the focus chain.
-    std::vector<const TButtonDescription*> controls;
-    for (const TButtonDescription& control : description.Buttons)
-        controls.push_back(&control);
-    std::stable_sort(controls.begin(), controls.end(), [](const auto* a, const auto* b) {
-        return a->TabOrder < b->TabOrder;
-    });
-    for (const TButtonDescription* control : controls) {
-        TButton* button = AddButton(*control);
-        if (const THandlerOfForm handler = control->OnClick)
+    std::vector<std::reference_wrapper<const TButtonDescription>> controls(
+        description.Buttons.begin(), description.Buttons.end());
+    std::ranges::stable_sort(controls, {}, &TButtonDescription::TabOrder);
+    for (const TButtonDescription& control : controls) {
+        TButton* button = AddButton(control);
+        if (const THandlerOfForm handler = control.OnClick)
             button->OnClick = [this, handler](TObject* Sender) { handler(*this, Sender); };
-        control->Field(*this) = button;
+        control.Field(*this) = button;
     }
 }
 
 void TButton::Click()
 {
-    Dispatch([this] {
+    try {
         if (OnClick)
             OnClick(this);
-    });
-}
-
-std::string ExceptionMessage(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Exception& caught) {
-        return caught.Message();
-    } catch (const std::exception& caught) {
-        return caught.what();
     } catch (...) {
-        return kUnknownError;
+        ShowCurrentException();
     }
 }
 
 void ShowCurrentException() noexcept
 {
     try {
-        ShowException(ExceptionMessage(std::current_exception()));
+        try {
+            throw;
+        } catch (const Exception& caught) {
+            ShowException(caught.Message());
+        } catch (const std::exception& caught) {
+            ShowException(caught.what());
+        } catch (...) {
+            ShowException("An unknown error occurred");
+        }
     } catch (...) {
         // Not even the box could be shown (out of memory): the program goes on.
-    }
-}
-
-void Dispatch(const std::function<void()>& handler) noexcept
-{
-    try {
-        handler();
-    } catch (...) {
-        ShowCurrentException();
     }
 }
 

@@ -1,10 +1,8 @@
 // What every window layer shares, above the system: the half of the
-// application object that owns the forms, and the procedures that the
-// layers' classes declare and this core defines (TForm::ReadForm,
-// TButton::Click).
+// application object that owns the forms, the display of an error that an
+// event handler lets escape, and the procedures that the layers' classes
+// declare and this core defines (TForm::ReadForm, TButton::Click).
 #pragma once
-
-#include "platform/window/error_box.h"
 
 #include <memory>
 #include <string>
@@ -14,6 +12,20 @@ namespace drumo {
 
 class TApplication;
 class TForm;
+
+// Shows `message` (8-bit text; the "." rule of MessageForDisplay applied) in
+// a modal box captioned with the application's title, with the stop icon and
+// one OK button. Returns when OK is pressed, the window that was active
+// before active again. With Qt the box is owned by the active window; on
+// Windows by the application's window, the program's other windows disabled
+// while it is up. The layer's own.
+void ShowException(const std::string& message);
+
+// Shows the error being handled in a catch block: the message of a
+// drumo::Exception, what() of any other standard exception, a fixed text for
+// anything else. Never throws, so no error crosses a Qt frame or a window
+// procedure.
+void ShowCurrentException() noexcept;
 
 // The application object's forms and title. The layer's TApplication
 // derives from it, brings up its system and runs the loop.

@@ -98,19 +98,18 @@ struct TFormDescription {
     std::span<const TButtonDescription> Buttons;
 };
 
-// The class of a member pointer's member.
-template <class Member>
-struct TClassOf;
-template <class Class, class Type>
-struct TClassOf<Type Class::*> {
-    using type = Class;
-};
+// The form class of `Member` (a member of a form class), seen in `form`.
+template <class Form, class Type>
+Form& FormOf(TForm& form, Type Form::*)
+{
+    return static_cast<Form&>(form);
+}
 
 // The field `Member` (a TButton* member of a form class) as a TFieldOfForm.
 template <auto Member>
 TButton*& FieldOf(TForm& form)
 {
-    return static_cast<typename TClassOf<decltype(Member)>::type&>(form).*Member;
+    return FormOf(form, Member).*Member;
 }
 
 // The handler `Member` (a member function of a form class that receives
@@ -118,7 +117,7 @@ TButton*& FieldOf(TForm& form)
 template <auto Member>
 void HandlerOf(TForm& form, TObject* Sender)
 {
-    (static_cast<typename TClassOf<decltype(Member)>::type&>(form).*Member)(Sender);
+    (FormOf(form, Member).*Member)(Sender);
 }
 
 }  // namespace drumo

@@ -8,7 +8,6 @@
 
 #include "platform/window/core.h"
 #include "platform/window/description.h"
-#include "platform/window/error_box.h"
 
 #include "application.h"
 #include "button.h"

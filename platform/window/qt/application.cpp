@@ -1,12 +1,21 @@
 #include "application.h"
 
+#include "platform/errors.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QImage>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
+#include <QSizePolicy>
+#include <QSpacerItem>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +25,8 @@ namespace drumo {
 
 namespace {
 
-// Wayland lets no client place its window: where an X display is reachable (XWayland), use X unless the user chose.
+// Wayland lets no client place its window: where an X display is reachable
+// (XWayland), Qt draws there unless the user chose a platform.
 void ChoosePlatform(int argc, char** argv)
 {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -32,23 +42,14 @@ void ChoosePlatform(int argc, char** argv)
 }
 
 // Adds one picture of the application icon: raw 8-bit RGBA pixels in a
-// file named after its size ("16x16.rgba"), which start-up takes as they
-// are, or an image file of any format Qt reads, which costs a decoder (and
-// on its first use a search for the image format plugins).
+// file named after its size ("16x16.rgba"), which need no image decoder.
 void AddIconPicture(QIcon& icon, const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.suffix() != QLatin1String("rgba")) {
-        icon.addFile(path);
-        return;
-    }
-    const QStringList size = info.completeBaseName().split(QLatin1Char('x'));
-    bool widthRead = false;
-    bool heightRead = false;
-    const int width = size.value(0).toInt(&widthRead);
-    const int height = size.value(1).toInt(&heightRead);
+    const QStringList size = QFileInfo(path).completeBaseName().split(QLatin1Char('x'));
+    const int width = size.value(0).toInt();
+    const int height = size.value(1).toInt();
     QFile file(path);
-    if (size.size() != 2 || !widthRead || !heightRead || !file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly))
         return;
     const QByteArray pixels = file.readAll();
     if (width <= 0 || height <= 0 || pixels.size() != qsizetype(width) * height * 4)
@@ -74,17 +75,12 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    const QString name = QStringLiteral(":/MAINICON");
-    const QDir pictures(name);
-    if (pictures.exists()) {
-        QIcon icon;
-        const QStringList files = pictures.entryList(QDir::Files);
-        for (const QString& file : files)
-            AddIconPicture(icon, pictures.filePath(file));
-        QApplication::setWindowIcon(icon);
-    } else if (QFile::exists(name)) {
-        QApplication::setWindowIcon(QIcon(name));
-    }
+    const QDir pictures(QStringLiteral(":/MAINICON"));
+    QIcon icon;
+    const QStringList files = pictures.entryList({QStringLiteral("*.rgba")}, QDir::Files);
+    for (const QString& file : files)
+        AddIconPicture(icon, pictures.filePath(file));
+    QApplication::setWindowIcon(icon);
 }
 
 int TApplication::Run()
@@ -94,6 +90,33 @@ int TApplication::Run()
     MainForm()->show();
     // Qt leaves the loop, with 0, when its last window (the main form) closes.
     return QApplication::exec();
+}
+
+void ShowException(const std::string& message)
+{
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    const TApplication* application = LiveApplication();
+    QMessageBox box(QMessageBox::Critical,
+                    application != nullptr ? QString::fromStdString(application->Title())
+                                           : QCoreApplication::applicationName(),
+                    QString::fromLocal8Bit(MessageForDisplay(message)), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    // Qt sizes a box to its text, which leaves a short message with a
+    // caption that title bars cut; widen it to the caption in bold, plus
+    // room for the title bar's icon and buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont bold = box.font();
+        bold.setBold(true);
+        const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 120;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    box.exec();
+    // The window that was active before is active again, whether or not a
+    // window manager hands the focus back.
+    if (owner != nullptr)
+        owner->activateWindow();
 }
 
 }  // namespace drumo

@@ -1,5 +1,5 @@
-// A push button whose click runs OnClick through the layer's dispatch, so
-// whatever the handler throws ends in an error box and never reaches Qt.
+// A push button whose click runs OnClick; whatever the handler throws ends
+// in an error box and never reaches Qt.
 #pragma once
 
 #include "platform/window/description.h"
@@ -19,8 +19,8 @@ public:
 
     TNotifyEvent OnClick;
 
-    // What a press of the button does: runs OnClick through Dispatch
-    // (core.cpp).
+    // What a press of the button does: runs OnClick, an error it throws
+    // shown in the error box (core.cpp).
     void Click();
 
 protected:
@@ -28,5 +28,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 };
+
+// Gives `widget` the font to draw with in place of its own, on every font
+// change of the layer's widgets: its own when the family is installed;
+// otherwise the same size and style in the desktop's general font, a plain
+// sans-serif (Cyrillic letters it lacks come from the sans-serif fonts that
+// have them). Left to itself, fontconfig draws a missing family with
+// whatever it lists for that name, which for "Comic Sans MS" may be a
+// calligraphic italic. The family it sets is installed, so the change it
+// sends back leaves the font as it is.
+void UseInstalledFont(QWidget* widget);
 
 }  // namespace drumo

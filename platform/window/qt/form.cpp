@@ -1,14 +1,16 @@
 #include "form.h"
 
 #include "button.h"
-#include "style.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMargins>
 #include <QPalette>
 #include <QString>
 #include <QWindow>
 
+#include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 namespace drumo {
@@ -18,6 +20,37 @@ namespace {
 QString Text(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The colour now; a system colour is taken from the application's palette.
+QColor ColorOf(const TColor& color)
+{
+    if (!color.IsSystem())
+        return QColor(color.Red, color.Green, color.Blue);
+    const QPalette palette = QGuiApplication::palette();
+    switch (color.SystemIndex) {
+    case colorActiveCaption:
+        // Qt's palette has no title bar role; the active highlight colour is
+        // the accent that desktops paint active title bars and selections
+        // with, so it stands for it.
+        return palette.color(QPalette::Active, QPalette::Highlight);
+    case colorWindowText: return palette.color(QPalette::Active, QPalette::WindowText);
+    default: return palette.color(QPalette::Active, QPalette::Window);
+    }
+}
+
+// The font of a description, its pixel height taken at the 96 pixels per
+// inch the forms are designed for (-11 pixels is 8 points), so that Qt
+// scales it with the screen.
+QFont FontOf(const TFontDescription& font)
+{
+    QFont face(Text(font.Name));
+    face.setPointSize(static_cast<int>(std::lround(std::abs(font.Height) * 72.0 / 96.0)));
+    face.setBold(font.Style.Bold);
+    face.setItalic(font.Style.Italic);
+    face.setUnderline(font.Style.Underline);
+    face.setStrikeOut(font.Style.StrikeOut);
+    return face;
 }
 
 Qt::WindowFlags FlagsOf(const TFormDescription& form)
@@ -82,22 +115,12 @@ TButton* TForm::AddButton(const TButtonDescription& control)
 bool TForm::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
-    switch (event->type()) {
-    case QEvent::Show:
-        if (!outerSize_.isValid())
-            outerSize_ = size();
+    // Shown, or after that the events that follow the report of the frame,
+    // which a window manager sends some time after the window is mapped.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize ||
+        type == QEvent::WindowActivate)
         FitFrame();
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::WindowActivate:
-        // A window manager reports the frame some time after the window
-        // is mapped; these are the events that follow that report.
-        FitFrame();
-        break;
-    default:
-        break;
-    }
     return handled;
 }
 

@@ -14,7 +14,7 @@ namespace drumo {
 
 class TButton;
 
-// Its font, and that of its controls, is drawn as InstalledFont gives it.
+// Its font, and that of its controls, is drawn as UseInstalledFont gives it.
 // Left and Top of the description place the outer frame's top-left corner;
 // Width and Height are the outer size: once the window system reports the
 // frame around the shown window, the client area is cut so that the frame

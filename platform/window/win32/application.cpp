@@ -1,6 +1,8 @@
 #include "application.h"
 
-#include "text.h"
+#include "platform/errors.h"
+
+#include <vector>
 
 namespace drumo {
 
@@ -8,39 +10,23 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TApplication";
 
-// The show state that whoever started the program asked for.
-int StartupShowState()
-{
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    GetStartupInfoW(&startup);
-    if ((startup.dwFlags & STARTF_USESHOWWINDOW) == 0)
-        return SW_SHOWNORMAL;
-    switch (startup.wShowWindow) {
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-    case SW_FORCEMINIMIZE:
-        return SW_SHOWMINIMIZED;
-    case SW_SHOWMAXIMIZED:
-        return SW_SHOWMAXIMIZED;
-    default:
-        // Hidden is not an offer: a hidden window could never be closed.
-        return SW_SHOWNORMAL;
-    }
-}
+// The windows an error box disables beside its owner, to enable again.
+struct Disabling {
+    HWND keep;
+    std::vector<HWND> windows;
+};
 
-HICON LoadMainIcon(int sizeMetricX, int sizeMetricY)
+BOOL CALLBACK DisableWindow(HWND window, LPARAM data)
 {
-    auto* icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
-                                               GetSystemMetrics(sizeMetricX),
-                                               GetSystemMetrics(sizeMetricY), LR_DEFAULTCOLOR));
-    return icon != nullptr ? icon : LoadIconW(nullptr, IDI_APPLICATION);
+    auto& disabling = *reinterpret_cast<Disabling*>(data);
+    if (window != disabling.keep && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        EnableWindow(window, FALSE);
+        disabling.windows.push_back(window);
+    }
+    return TRUE;
 }
 
 }  // namespace
-
-TApplication::TApplication(int& /*argc*/, char** /*argv*/) {}
 
 TApplication::~TApplication()
 {
@@ -52,17 +38,13 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    if (Handle() != nullptr)
-        return;
-    bigIcon_ = LoadMainIcon(SM_CXICON, SM_CYICON);
-    smallIcon_ = LoadMainIcon(SM_CXSMICON, SM_CYSMICON);
-    RegisterClassOnce(kWindowClass, bigIcon_, smallIcon_);
+    RegisterClassOnce(kWindowClass);
 
     // A window without an area in the middle of the screen: it is seen only
     // as the taskbar entry (and in Alt+Tab), and the forms it owns have none.
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    Create(kWindowClass, WideFromUtf8(title_).c_str(),
+    Create(kWindowClass, Wide(title_).c_str(),
            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
            nullptr);
 }
@@ -71,29 +53,35 @@ void TApplication::Title(const std::string& title)
 {
     title_ = title;
     if (Handle() != nullptr)
-        SetWindowTextW(Handle(), WideFromUtf8(title_).c_str());
+        SetWindowTextW(Handle(), Wide(title_).c_str());
 }
 
 int TApplication::Run()
 {
     if (!CanRun() || Handle() == nullptr)
         return 1;
-    HWND form = MainForm()->Handle();
-    switch (StartupShowState()) {
+    // The show state that whoever started the program asked for.
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    const WORD asked = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow
+                                                                      : SW_SHOWNORMAL;
+    HWND form = MainWindow();
+    switch (asked) {
     case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE:
         // Only the taskbar entry, minimised; the form shows when it is
         // restored.
         ShowWindow(Handle(), SW_SHOWMINNOACTIVE);
         hiddenForms_.push_back(form);
         break;
-    case SW_SHOWMAXIMIZED:
-        ShowWindow(Handle(), SW_SHOWNOACTIVATE);
-        ShowWindow(form, SW_SHOWMAXIMIZED);
-        SetForegroundWindow(form);
-        break;
     default:
+        // Maximised, or else normal: hidden is not an offer, a hidden window
+        // could never be closed.
         ShowWindow(Handle(), SW_SHOWNOACTIVATE);
-        ShowWindow(form, SW_SHOWNORMAL);
+        ShowWindow(form, asked == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
         SetForegroundWindow(form);
         break;
     }
@@ -123,16 +111,9 @@ void TApplication::Minimize()
     ShowWindow(Handle(), SW_MINIMIZE);
 }
 
-void TApplication::RestoreForms()
+HWND TApplication::MainWindow() const
 {
-    std::vector<HWND> forms;
-    forms.swap(hiddenForms_);
-    for (HWND form : forms)
-        if (IsWindow(form))
-            ShowWindow(form, SW_SHOW);
-    if (MainForm() != nullptr && MainForm()->Handle() != nullptr &&
-        IsWindowEnabled(MainForm()->Handle()))
-        SetForegroundWindow(MainForm()->Handle());
+    return MainForm() != nullptr ? MainForm()->Handle() : nullptr;
 }
 
 LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -141,25 +122,50 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         // Restored (from the taskbar, or by whoever restores it): the forms
         // come back with it.
-        if (wParam != SIZE_MINIMIZED && !hiddenForms_.empty())
-            RestoreForms();
+        if (wParam != SIZE_MINIMIZED && !hiddenForms_.empty()) {
+            std::vector<HWND> forms;
+            forms.swap(hiddenForms_);
+            for (HWND form : forms)
+                if (IsWindow(form))
+                    ShowWindow(form, SW_SHOW);
+            if (MainWindow() != nullptr && IsWindowEnabled(MainWindow()))
+                SetForegroundWindow(MainWindow());
+        }
         return 0;
     case WM_SETFOCUS:
         // The application's window has nothing to type into: its active
         // form takes the focus.
-        if (!IsIconic(Handle()) && MainForm() != nullptr && MainForm()->Handle() != nullptr &&
-            IsWindowEnabled(MainForm()->Handle()))
-            SetActiveWindow(MainForm()->Handle());
+        if (!IsIconic(Handle()) && MainWindow() != nullptr && IsWindowEnabled(MainWindow()))
+            SetActiveWindow(MainWindow());
         return 0;
     case WM_CLOSE:
         // "Close window" on the taskbar entry closes the main form.
-        if (MainForm() != nullptr && MainForm()->Handle() != nullptr)
-            PostMessageW(MainForm()->Handle(), WM_CLOSE, 0, 0);
+        if (MainWindow() != nullptr)
+            PostMessageW(MainWindow(), WM_CLOSE, 0, 0);
         return 0;
     default:
         break;
     }
     return Default(message, wParam, lParam);
+}
+
+void ShowException(const std::string& message)
+{
+    const TApplication* application = LiveApplication();
+    HWND owner = application != nullptr ? application->Handle() : nullptr;
+    const std::wstring text = Wide(MessageForDisplay(message), CP_ACP);
+    const std::wstring caption = Wide(application != nullptr ? application->Title() : "");
+
+    HWND active = GetActiveWindow();
+    // MessageBoxW disables its owner; the forms the owner owns are this
+    // thread's other windows.
+    Disabling disabling{owner, {}};
+    EnumThreadWindows(GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&disabling));
+    MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+    for (auto window = disabling.windows.rbegin(); window != disabling.windows.rend(); ++window)
+        EnableWindow(*window, TRUE);
+    if (active != nullptr && IsWindow(active))
+        SetActiveWindow(active);
 }
 
 }  // namespace drumo

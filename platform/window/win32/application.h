@@ -1,6 +1,6 @@
 // The application object over user32: the application's own window, which
 // carries the title and the taskbar entry and owns the forms (core.h), and
-// the event loop.
+// the event loop. The error box (ShowException) is shown here too.
 #pragma once
 
 #include "base_window.h"
@@ -16,7 +16,7 @@ namespace drumo {
 
 class TApplication : public TCustomApplication, public TBaseWindow<TApplication> {
 public:
-    TApplication(int& argc, char** argv);
+    TApplication(int& /*argc*/, char** /*argv*/) {}
     ~TApplication();
 
     // Creates the application's window, which carries the taskbar entry and
@@ -33,20 +33,14 @@ public:
     // closed. Returns the exit code, 0 after the main form was closed.
     int Run();
 
-    // The application icon in the sizes of title bars and of Alt+Tab.
-    HICON SmallIcon() const { return smallIcon_; }
-    HICON BigIcon() const { return bigIcon_; }
-
     // Minimises the application: the taskbar entry and every form with it.
     void Minimize();
 
 private:
     friend class TBaseWindow<TApplication>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void RestoreForms();
+    HWND MainWindow() const;  // the main form's window, nullptr when there is none
 
-    HICON bigIcon_ = nullptr;
-    HICON smallIcon_ = nullptr;
     std::vector<HWND> hiddenForms_;  // hidden by Minimize, shown again on restore
 };
 

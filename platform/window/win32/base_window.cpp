@@ -2,7 +2,21 @@
 
 namespace drumo {
 
-bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON bigIcon, HICON smallIcon)
+namespace {
+
+// The program's icon resource "MAINICON" in one size, the system's
+// application icon when the program has none.
+HICON LoadMainIcon(int sizeMetricX, int sizeMetricY)
+{
+    auto* icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                               GetSystemMetrics(sizeMetricX),
+                                               GetSystemMetrics(sizeMetricY), LR_DEFAULTCOLOR));
+    return icon != nullptr ? icon : LoadIconW(nullptr, IDI_APPLICATION);
+}
+
+}  // namespace
+
+bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass = {};
@@ -11,8 +25,9 @@ bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON bigIcon, 
         return true;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
-    windowClass.hIcon = bigIcon;
-    windowClass.hIconSm = smallIcon;
+    // The icon in the sizes of title bars and of Alt+Tab.
+    windowClass.hIcon = LoadMainIcon(SM_CXICON, SM_CYICON);
+    windowClass.hIconSm = LoadMainIcon(SM_CXSMICON, SM_CYSMICON);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = name;
     return RegisterClassExW(&windowClass) != 0;

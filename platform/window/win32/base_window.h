@@ -2,18 +2,47 @@
 // window is stored with it (at WM_NCCREATE for a window of a class the
 // layer registers, on subclassing for a system control), every message is
 // forwarded to the object's HandleMessage, and whatever that throws is
-// shown in an error box and never crosses into the system.
+// shown in an error box and never crosses into the system. Beside it, what
+// the layer's windows share in the system's terms: texts and colours.
 #pragma once
 
-#include "platform/window/error_box.h"
+#include "platform/window/core.h"
+#include "platform/window/description.h"
 
 #include <windows.h>
 
+#include <string>
+#include <string_view>
+
 namespace drumo {
 
-// Registers the window class `name` with `procedure` unless the program has
-// registered it already; false when the system refuses.
-bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON bigIcon, HICON smallIcon);
+// The wide text that the system's W functions take. Texts of the program's
+// own (captions, titles, the form description) are UTF-8, drawn right
+// whatever the system's code page; texts that come from the system's A
+// functions (file names, and the error messages that may hold them) are in
+// its 8-bit code page, CP_ACP.
+inline std::wstring Wide(std::string_view text, UINT codePage = CP_UTF8)
+{
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+// The colour now: a system colour as the desktop's scheme has it.
+inline COLORREF ColorOf(const TColor& color)
+{
+    return color.IsSystem() ? GetSysColor(color.SystemIndex)
+                            : RGB(color.Red, color.Green, color.Blue);
+}
+
+// Registers the window class `name` with `procedure` and the application
+// icon unless the program has registered it already; false when the system
+// refuses.
+bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure);
 
 // `Window` derives from TBaseWindow<Window> and declares
 // `LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)`,
@@ -30,9 +59,9 @@ protected:
 
     // Registers the window class `name` once per program, with the
     // layer's procedure. Returns false when the system refuses.
-    static bool RegisterClassOnce(const wchar_t* name, HICON bigIcon, HICON smallIcon)
+    static bool RegisterClassOnce(const wchar_t* name)
     {
-        return RegisterWindowClass(name, Procedure, bigIcon, smallIcon);
+        return RegisterWindowClass(name, Procedure);
     }
 
     // Creates a window of a registered class for this object; its handle

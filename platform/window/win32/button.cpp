@@ -1,31 +1,20 @@
 #include "button.h"
 
-#include "gdi.h"
 #include "platform/errors.h"
-#include "text.h"
 
 namespace drumo {
 
-TButton::TButton(HWND form, const TButtonDescription& description, HFONT formFont, int id)
-    : textColor_(description.Font.Color), caption_(WideFromUtf8(description.Caption))
+TButton::TButton(HWND form, const TButtonDescription& description, HFONT font, int id)
+    : font_(font), textColor_(description.Font.Color), caption_(Wide(description.Caption))
 {
-    if (description.ParentFont) {
-        font_ = formFont;
-    } else {
-        ownFont_ = CreateDescribedFont(description.Font);
-        font_ = ownFont_;
-    }
     HWND control = CreateWindowExW(0, L"BUTTON", caption_.c_str(),
                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
                                    description.Left, description.Top, description.Width,
                                    description.Height, form,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    GetModuleHandleW(nullptr), nullptr);
-    if (control == nullptr) {
-        if (ownFont_ != nullptr)
-            DeleteObject(ownFont_);
+    if (control == nullptr)
         throw Exception("The control " + std::string(description.Name) + " cannot be created");
-    }
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     Subclass(control);
 }
@@ -34,8 +23,6 @@ TButton::~TButton()
 {
     if (Handle() != nullptr)
         DestroyWindow(Handle());
-    if (ownFont_ != nullptr)
-        DeleteObject(ownFont_);
 }
 
 void TButton::DrawItem(const DRAWITEMSTRUCT& item) const

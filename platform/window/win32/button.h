@@ -15,15 +15,14 @@ namespace drumo {
 
 class TButton : public TObject, public TBaseWindow<TButton> {
 public:
-    // Creates the control in `form`; `formFont` is used when the description
-    // takes the form's font.
-    TButton(HWND form, const TButtonDescription& description, HFONT formFont, int id);
+    // Creates the control in `form`, drawn with `font`, which the form owns.
+    TButton(HWND form, const TButtonDescription& description, HFONT font, int id);
     ~TButton() override;
 
     TNotifyEvent OnClick;
 
-    // What a press of the button does: runs OnClick through Dispatch, so
-    // whatever the handler throws ends in an error box (core.cpp).
+    // What a press of the button does: runs OnClick, an error it throws
+    // shown in the error box (core.cpp).
     void Click();
 
     // Paints the button for the WM_DRAWITEM its form receives.
@@ -34,7 +33,6 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     HFONT font_ = nullptr;
-    HFONT ownFont_ = nullptr;  // the button's own font, deleted with it
     TColor textColor_;
     std::wstring caption_;
 };

@@ -2,9 +2,7 @@
 
 #include "application.h"
 #include "button.h"
-#include "gdi.h"
 #include "platform/errors.h"
-#include "text.h"
 
 #include <string>
 
@@ -31,44 +29,61 @@ DWORD StyleOf(const TFormDescription& form)
     return style;
 }
 
-}  // namespace
+// A new font; the face that the system maps the name to when no font of that
+// name is installed.
+HFONT CreateDescribedFont(const TFontDescription& font)
+{
+    LOGFONTW face = {};
+    face.lfHeight = font.Height;
+    face.lfWeight = font.Style.Bold ? FW_BOLD : FW_NORMAL;
+    face.lfItalic = font.Style.Italic ? TRUE : FALSE;
+    face.lfUnderline = font.Style.Underline ? TRUE : FALSE;
+    face.lfStrikeOut = font.Style.StrikeOut ? TRUE : FALSE;
+    face.lfCharSet = static_cast<BYTE>(font.Charset);
+    face.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    face.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    face.lfQuality = DEFAULT_QUALITY;
+    face.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    Wide(font.Name).copy(face.lfFaceName, LF_FACESIZE - 1);
+    return CreateFontIndirectW(&face);
+}
 
-TForm::TForm() = default;
+}  // namespace
 
 TForm::~TForm()
 {
     if (Handle() != nullptr)
         DestroyWindow(Handle());
     buttons_.clear();
-    if (font_ != nullptr)
-        DeleteObject(font_);
+    for (HFONT font : fonts_)
+        DeleteObject(font);
 }
 
 void TForm::CreateWindowFrom(const TFormDescription& description)
 {
-    const std::wstring windowClass = WideFromUtf8(description.ClassName);
+    const std::wstring windowClass = Wide(description.ClassName);
     const TApplication* application = LiveApplication();
-    if (!RegisterClassOnce(windowClass.c_str(),
-                           application != nullptr ? application->BigIcon() : nullptr,
-                           application != nullptr ? application->SmallIcon() : nullptr))
+    if (!RegisterClassOnce(windowClass.c_str()))
         throw Exception("The window class " + std::string(description.ClassName) +
                         " cannot be registered");
     color_ = description.Color;
-    font_ = CreateDescribedFont(description.Font);
+    fonts_.push_back(CreateDescribedFont(description.Font));
     // Width and Height are the outer size, as CreateWindowExW takes it.
-    Create(windowClass.c_str(), WideFromUtf8(description.Caption).c_str(), StyleOf(description),
+    Create(windowClass.c_str(), Wide(description.Caption).c_str(), StyleOf(description),
            description.Left, description.Top, description.Width, description.Height,
            application != nullptr ? application->Handle() : nullptr);
     if (Handle() == nullptr)
         throw Exception("The window " + std::string(description.Name) + " cannot be created");
-    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.front()), FALSE);
 }
 
 TButton* TForm::AddButton(const TButtonDescription& control)
 {
     // The system's tab order is the order in which the controls are made.
     const int id = kFirstControlId + static_cast<int>(buttons_.size());
-    buttons_.push_back(std::make_unique<TButton>(Handle(), control, font_, id));
+    HFONT font = control.ParentFont ? fonts_.front()
+                                    : fonts_.emplace_back(CreateDescribedFont(control.Font));
+    buttons_.push_back(std::make_unique<TButton>(Handle(), control, font, id));
     return buttons_.back().get();
 }
 
@@ -97,11 +112,9 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: {
         RECT client;
         GetClientRect(window, &client);
-        bool mustDelete = false;
-        HBRUSH brush = BrushOf(color_, mustDelete);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
-        if (mustDelete)
-            DeleteObject(brush);
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetDCBrushColor(dc, ColorOf(color_));
+        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
         return 1;
     }
     case WM_COMMAND:

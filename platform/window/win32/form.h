@@ -20,7 +20,7 @@ public:
     ~TForm() override;
 
 protected:
-    TForm();
+    TForm() = default;
 
     // Creates the window and its controls from the description, fills the
     // fields and connects the handlers (core.cpp). Raises drumo::Exception
@@ -35,7 +35,7 @@ private:
     TButton* ButtonOf(HWND control) const;
     void FocusControl();
 
-    HFONT font_ = nullptr;
+    std::vector<HFONT> fonts_;  // the form's own, then its controls' own
     TColor color_;
     std::vector<std::unique_ptr<TButton>> buttons_;  // in tab order
     HWND focused_ = nullptr;  // the control that had the focus when the form was left

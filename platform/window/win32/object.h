@@ -6,9 +6,6 @@ namespace drumo {
 
 class TObject {
 public:
-    TObject() = default;
-    TObject(const TObject&) = delete;
-    TObject& operator=(const TObject&) = delete;
     virtual ~TObject() = default;
 };
 
