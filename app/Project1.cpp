@@ -1,17 +1,19 @@
-// drumo-itunesdb: the window. Start-up in its order: the application
-// object, its title, the folder to work in, the main form from its stored
-// description, the loop.
+// drumo-itunesdb: the window. Start-up in its order: --help and --version
+// answered without a display, the application object, its title, the folder
+// to work in, the main form from its stored description, the loop.
 #include "app/Unit1.h"
 #include "app/start_folder.h"
 #include "platform/window/window.h"
 
 int main(int argc, char* argv[])
 {
+    if (const auto exitCode = AnswerHelpOrVersion(argc, argv))
+        return *exitCode;
     drumo::TApplication Application(argc, argv);
     Application.Initialize();
     Application.Title("Borvek iTunes ver 1.1");
-    if (!EnterStartFolder(argc, argv))
-        return 1;
+    if (const auto exitCode = EnterStartFolder(argc, argv))
+        return *exitCode;
     Application.CreateForm(Form1);
     return Application.Run();
 }

@@ -2,20 +2,15 @@
 #include "app/console_text.h"
 #include "output/press_report.h"
 #include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/find.h"
 #include "scan/scan.h"
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -25,12 +20,14 @@ constexpr char kProgram[] = "drumo-itunesdb-cli";
 
 void PrintUsage()
 {
-    std::printf("Usage: %s [-v] [-C DIR]\n"
+    std::printf("Usage: %s [OPTIONS] [FOLDER]\n"
                 "Write iTunes/iTunes_Control/iTunes/iTunesdb for up to 25 .mp3 and .m4a\n"
-                "files of the current folder (the root of the phone's memory card).\n"
+                "files of FOLDER, the root of the phone's memory card (default: the\n"
+                "current folder).\n"
                 "\n"
-                "  -C DIR         work in DIR instead of the current folder\n"
-                "  -v, --verbose  list the names taken and the file written\n"
+                "  -C DIR         change to DIR first; FOLDER is taken from there\n"
+                "  -v, --verbose  list the names taken, the names left out beyond 25\n"
+                "                 and the file written\n"
                 "  -h, --help     show this help and exit\n"
                 "  -V, --version  show the version and exit\n"
                 "\n"
@@ -46,7 +43,7 @@ void PrintFailure(const std::string& message)
 // What the command line asks for.
 struct Options {
     enum class Action { Press, Help, Version, WrongUsage } action = Action::Press;
-    std::vector<std::string> folders;  // -C, in the order given
+    std::vector<std::string> folders;  // -C, in the order given, then FOLDER
     bool verbose = false;
     std::string usageError;            // for WrongUsage
 };
@@ -61,16 +58,22 @@ Options WrongUsage(std::string error)
 
 // Reads the arguments as GNU tools do: short options may be grouped
 // ("-vC DIR"), -C takes the rest of its word or the next word, "--" ends
-// the options. The first help, version or wrong word decides.
+// the options, and one plain word (options may stand before or after it)
+// is the FOLDER. The first help, version or wrong word decides.
 Options ParseArguments(int argc, char* argv[])
 {
     Options options;
     bool optionsEnded = false;
+    std::string folder;  // FOLDER, the one plain word, entered after the -C folders
+    bool folderGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-')
-            return WrongUsage("unexpected argument '" + std::string(arg) + "'");
-        if (arg == "--") {
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            if (folderGiven)
+                return WrongUsage("unexpected argument '" + std::string(arg) + "'");
+            folder = arg;
+            folderGiven = true;
+        } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg.starts_with("--")) {
             if (arg == "--help") {
@@ -111,22 +114,9 @@ Options ParseArguments(int argc, char* argv[])
             }
         }
     }
+    if (folderGiven)
+        options.folders.push_back(std::move(folder));
     return options;
-}
-
-// How many entries the press's two searches list in all, without the
-// limit of the name table.
-int CountMusicEntries()
-{
-    int total = 0;
-    for (const char* pattern : {"*.mp3", "*.m4a"}) {
-        drumo::TSearchRec rec;
-        for (int status = drumo::FindFirst(pattern, drumo::faAnyFile, rec); status == 0;
-             status = drumo::FindNext(rec))
-            ++total;
-        drumo::FindClose(rec);
-    }
-    return total;
 }
 
 void PrintNamesTaken(const drumo::NameTable& names)
@@ -136,21 +126,19 @@ void PrintNamesTaken(const drumo::NameTable& names)
         std::printf("%d\t%s\t", k, kind);
         drumo::WriteText(stdout, drumo::ListedName(drumo::FileName(names, k)) + "\n");
     }
-    int leftOut = 0;
-    if (names.count == drumo::MaxMusicFiles)
-        leftOut = std::max(CountMusicEntries() - drumo::MaxMusicFiles, 0);
-    std::printf("left out: %d %s beyond %d\n", leftOut, leftOut == 1 ? "name" : "names",
-                drumo::MaxMusicFiles);
+    const std::vector<std::string> leftOut = drumo::NamesLeftOut(names);
+    std::printf("left out: %zu %s beyond %d\n", leftOut.size(),
+                leftOut.size() == 1 ? "name" : "names", drumo::MaxMusicFiles);
+    for (const std::string& name : leftOut) {
+        std::printf("\t");
+        drumo::WriteText(stdout, drumo::ListedName(name) + "\n");
+    }
 }
 
 void PrintFileWritten(std::size_t length)
 {
-    drumo::TFile file;
-    drumo::AssignFile(file, drumo::DatabasePath);  // the path as this system spells it
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    const std::string path = error ? file.path : (folder / file.path).string();
-    drumo::WriteText(stdout, "written: " + path + ", " + std::to_string(length) + " bytes\n");
+    drumo::WriteText(stdout, "written: " + drumo::DatabaseFilePath() + ", " +
+                                 std::to_string(length) + " bytes\n");
 }
 
 }  // namespace
@@ -172,7 +160,8 @@ int main(int argc, char* argv[])
     case Options::Action::Press:
         break;
     }
-    // Each -C is taken relative to the one before, as make and git do.
+    // Each -C is taken relative to the one before, as make and git do, and
+    // FOLDER relative to the last.
     for (const std::string& folder : options.folders) {
         if (chdir(folder.c_str()) != 0) {
             PrintFailure("cannot change to folder \"" + folder + "\": " + std::strerror(errno));
@@ -201,5 +190,10 @@ int main(int argc, char* argv[])
         PrintFailure(failure);
         return 1;
     }
+    // Not a failure, but an empty database is rarely what was meant: the
+    // folder may not be the card's root.
+    if (report.names.count == 0)
+        std::fprintf(stderr, "%s: no .mp3 or .m4a file found; the database is now empty\n",
+                     kProgram);
     return 0;
 }

@@ -1,10 +1,19 @@
-// The window program's command line: [FOLDER], --help and --version.
+// The window program's command line: [--choose] [FOLDER], --help and
+// --version.
 #pragma once
 
-// Reads the command line of the window program (Qt's own options already
-// taken out by the application object). --help and --version print and end
-// the program, as do wrong options. With a FOLDER it becomes the current
-// folder, so that every press works there; a folder that cannot be entered
-// is reported in the error box. Returns false when the program is to end
-// with exit code 1.
-bool EnterStartFolder(int argc, char* argv[]);
+#include <optional>
+
+// Run before the application object exists, so that no display is needed:
+// --help and --version print and end the program with exit code 0. Returns
+// the exit code when the program is to end now.
+std::optional<int> AnswerHelpOrVersion(int argc, char* argv[]);
+
+// Reads the rest of the command line (Qt's own options already taken out by
+// the application object). With a FOLDER it becomes the current folder, so
+// that every press works there; without one, --choose asks for the card's
+// folder first. A folder that cannot be entered is reported in the error
+// box. Returns the exit code when the program is to end now: 1 after a
+// folder that cannot be entered or a wrong command line, 0 when the choice
+// was cancelled.
+std::optional<int> EnterStartFolder(int argc, char* argv[]);

@@ -5,6 +5,9 @@
 #include "platform/files.h"
 #include "scan/scan.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace drumo {
 
 void CreateDatabase()
@@ -26,6 +29,15 @@ void CreateDatabase(PressReport& report)
     } else {
         WriteDatabaseFile(nullptr, 0);
     }
+}
+
+std::string DatabaseFilePath()
+{
+    TFile file;
+    AssignFile(file, DatabasePath);  // the path as this system spells it
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? file.path : (folder / file.path).string();
 }
 
 void WriteDatabaseFile(const std::uint8_t* bytes, std::size_t length)

@@ -5,6 +5,7 @@
 #include "scan/scan.h"
 
 #include <cstddef>
+#include <string>
 
 namespace drumo {
 
@@ -19,5 +20,10 @@ struct PressReport {
 // the names once the scan is done (so also when the writing then fails),
 // the length once the file is written.
 void CreateDatabase(PressReport& report);
+
+// The database file's full path below the current folder, as this system
+// spells it (the relative path alone when the current folder cannot be
+// read). Touches no file.
+std::string DatabaseFilePath();
 
 }  // namespace drumo

@@ -7,6 +7,10 @@ namespace drumo {
 
 namespace {
 
+// The two searches, in the order the table is filled.
+constexpr const char* kMpegPattern = "*.mp3";
+constexpr const char* kAacPattern = "*.m4a";
+
 // One search pass: appends matching names until the search ends or the
 // table is full. No search is started once the table is full. A folder that
 // cannot be read raises EInOutError with the search's code, so that a card
@@ -32,9 +36,29 @@ void ScanPass(NameTable& table, const char* pattern)
 std::uint8_t ScanMusicFiles(NameTable& table)
 {
     table = NameTable{};
-    ScanPass(table, "*.mp3");
-    ScanPass(table, "*.m4a");
+    ScanPass(table, kMpegPattern);
+    ScanPass(table, kAacPattern);
     return table.count;
+}
+
+std::vector<std::string> NamesLeftOut(const NameTable& table)
+{
+    std::vector<std::string> leftOut;
+    if (table.count < MaxMusicFiles)
+        return leftOut;
+    int taken = 0;  // entries that filled the table, skipped
+    for (const char* pattern : {kMpegPattern, kAacPattern}) {
+        TSearchRec rec;
+        for (int status = FindFirst(pattern, faAnyFile, rec); status == 0;
+             status = FindNext(rec)) {
+            if (taken < MaxMusicFiles)
+                ++taken;
+            else
+                leftOut.push_back(rec.Name);
+        }
+        FindClose(rec);
+    }
+    return leftOut;
 }
 
 const std::string& FileName(const NameTable& table, int k)

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace drumo {
 
@@ -23,6 +24,14 @@ struct NameTable {
 // EInOutError with the search's code when the folder cannot be read (opened
 // or read part-way); only the normal end of a search is silent.
 std::uint8_t ScanMusicFiles(NameTable& table);
+
+// The names the two searches deliver beyond the table's last slot, in the
+// order found ("*.mp3" names first, then "*.m4a"), for a table that
+// ScanMusicFiles filled in the current folder; empty, with no search made,
+// unless the table is full. Both searches run anew over every entry, so this
+// is for a report of the press, never part of it. A search that fails ends
+// its pass as the search's end does.
+std::vector<std::string> NamesLeftOut(const NameTable& table);
 
 // The name in slot k, 1 <= k <= MaxMusicFiles.
 const std::string& FileName(const NameTable& table, int k);

@@ -9,11 +9,12 @@ drumo_packages=(
 
 # For the tests as well (test.sh, scripts/sanitize.sh). The URW fonts are
 # there so that the font test meets fontconfig's cursive stand-in for
-# "Comic Sans MS".
+# "Comic Sans MS"; gio (libglib2.0-bin) and xdg-mime (xdg-utils) are asked
+# for the folders' default opener.
 drumo_test_packages=(
     googletest libgtest-dev libgmock-dev
     libgpod-dev
-    desktop-file-utils appstream
+    desktop-file-utils appstream libglib2.0-bin xdg-utils
     man-db groff-base lintian
     fonts-urw-base35
     xvfb openbox x11-utils xdotool weston qt6-wayland

@@ -1,9 +1,79 @@
-// The Windows program's command line: none. It is started from the card's
-// root folder, which is its current folder; whatever follows its name is
-// left alone.
+// The Windows program's command line: [FOLDER]. A folder dropped on the
+// program or on its shortcut, named in a shortcut's target or typed after
+// its name becomes the current folder before the window shows, so that every
+// press works there; without one the program works in the folder it was
+// started in, the card's root. The command line is read as UTF-16, so a
+// folder named in any letters is entered.
 #include "app/start_folder.h"
 
-bool EnterStartFolder(int /*argc*/, char* /*argv*/[])
+#include "platform/window/window.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <string>
+
+namespace {
+
+// The system's message for `code`, without the line end it comes with.
+std::string SystemMessage(DWORD code)
 {
-    return true;
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = length != 0 ? std::string(text, length) : "Error " + std::to_string(code);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
+// The error box takes 8-bit text: letters outside the system's code page
+// are shown as "?".
+std::string AnsiFromWide(const std::wstring& text)
+{
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1)
+        return {};
+    std::string ansi(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, ansi.data(), size, nullptr, nullptr);
+    ansi.resize(static_cast<std::size_t>(size - 1));
+    return ansi;
+}
+
+}  // namespace
+
+// A program without a console: --help and --version are no words of its own.
+std::optional<int> AnswerHelpOrVersion(int /*argc*/, char* /*argv*/[])
+{
+    return std::nullopt;
+}
+
+std::optional<int> EnterStartFolder(int /*argc*/, char* /*argv*/[])
+{
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (words == nullptr)
+        return std::nullopt;
+    std::wstring folder = count >= 2 ? words[1] : L"";
+    const std::wstring extra = count >= 3 ? words[2] : L"";
+    LocalFree(words);
+    if (!extra.empty()) {
+        drumo::ShowException("unexpected argument '" + AnsiFromWide(extra) + "'");
+        return 1;
+    }
+    if (folder.empty())
+        return std::nullopt;
+    // A quoted drive root, "E:\", reaches the program as E:" (the backslash
+    // escapes the quote); no file name holds a quote, so it is dropped.
+    if (folder.back() == L'"')
+        folder.back() = L'\\';
+    if (SetCurrentDirectoryW(folder.c_str()))
+        return std::nullopt;
+    const DWORD error = GetLastError();
+    drumo::ShowException(AnsiFromWide(folder) + ": " + SystemMessage(error));
+    return 1;
 }

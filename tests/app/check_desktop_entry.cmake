@@ -1,14 +1,13 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails unless the desktop entry ENTRY starts EXECUTABLE with the folder it
-# is given (a folder opened with it in a file manager, or dropped on its
-# launcher), offers it for folders without claiming to be their first
-# choice, names it as its StartupWMClass, and is titled with the
-# application's title.
+# is given (a folder dropped on its launcher), or asking for one when it is
+# started from the menu, claims no file type, is listed, names it as its
+# StartupWMClass, and is titled with the application's title.
 file(READ "${ENTRY}" content)
 set(content "\n${content}\n")
 set(expected
     "Name=Borvek iTunes ver 1.1"
-    "Exec=${EXECUTABLE} %f"
+    "Exec=${EXECUTABLE} --choose %f"
     "StartupWMClass=${EXECUTABLE}"
     "Icon=${EXECUTABLE}")
 foreach(line IN LISTS expected)
@@ -17,11 +16,11 @@ foreach(line IN LISTS expected)
         message(FATAL_ERROR "${ENTRY}: no line \"${line}\"")
     endif()
 endforeach()
-if(NOT content MATCHES "\nMimeType=inode/directory;?\n")
-    message(FATAL_ERROR "${ENTRY}: no line \"MimeType=inode/directory;\"")
-endif()
-# A preference would make it the folders' default opener in some file
-# managers; the user chooses it with Open With instead.
-if(content MATCHES "\n(InitialPreference=[^\n]*)")
+# A file type of its own would make it the default opener of folders on a
+# desktop without one; the file managers' actions offer it instead.
+if(content MATCHES "\n(MimeType=[^\n]*)")
     message(FATAL_ERROR "${ENTRY}: \"${CMAKE_MATCH_1}\": folders must keep their own opener")
+endif()
+if(content MATCHES "\n(NoDisplay=true|Hidden=true)\n")
+    message(FATAL_ERROR "${ENTRY}: \"${CMAKE_MATCH_1}\": the menu and Open With must list it")
 endif()

@@ -259,6 +259,17 @@ CliCase WrongUsage(const char* label, std::vector<std::string> args, const std::
             "drumo-itunesdb-cli: " + fault + "\nTry 'drumo-itunesdb-cli --help'.\n", -1};
 }
 
+// A FOLDER (or -C) that cannot be entered, started in the card: no press.
+CliCase FolderRefused(const char* label, std::vector<std::string> args, const std::string& folder)
+{
+    return {label, CardWithSong, std::move(args), true, 1, IsEmpty(),
+            StartsWith("drumo-itunesdb-cli: cannot change to folder \"" + folder + "\": "), -1};
+}
+
+// The note of a press that found no music and left the database empty.
+constexpr char kNoMusicNote[] =
+    "drumo-itunesdb-cli: no .mp3 or .m4a file found; the database is now empty\n";
+
 std::vector<CliCase> Cases()
 {
     const auto songWithoutITunesControl = [](const fs::path& card) {
@@ -272,7 +283,8 @@ std::vector<CliCase> Cases()
     const auto noMusic = [](const fs::path& card) { test::MakeDatabaseFolders(card); };
     return {
         {"SuccessIsSilent", CardWithSong, {}, true, 0, IsEmpty(), IsEmpty(), 3862},
-        {"NoMusicIsSilent", noMusic, {}, true, 0, IsEmpty(), IsEmpty(), 0},
+        {"NoMusicLeavesANote", noMusic, {}, true, 0, IsEmpty(), kNoMusicNote, 0},
+        {"NoMusicInAPlainFolder", noMusic, {"CARD"}, false, 0, IsEmpty(), kNoMusicNote, 0},
         {"MissingFolder", songWithoutITunesControl, {}, true, 1, IsEmpty(),
          "drumo-itunesdb-cli: Invalid filename.\n", -1},
         {"DatabaseIsAFolder", databaseIsAFolder, {}, true, 1, IsEmpty(),
@@ -293,11 +305,28 @@ std::vector<CliCase> Cases()
          "drumo-itunesdb-cli: Invalid filename.\n", -1},
         {"AnotherFolderMissing", CardWithSong, {"-C", "CARD/missing"}, false, 1, IsEmpty(),
          StartsWith("drumo-itunesdb-cli: "), -1},
+        // FOLDER, a plain word, as the window takes it; after the -C options.
+        {"PlainFolder", CardWithSong, {"CARD"}, false, 0, IsEmpty(), IsEmpty(), 3862},
+        {"PlainFolderAfterDoubleDash", CardWithSong, {"--", "CARD"}, false, 0, IsEmpty(),
+         IsEmpty(), 3862},
+        {"PlainFolderBelowTheFolderOption", CardWithSong, {"-C", "CARD/iTunes", ".."}, false, 0,
+         IsEmpty(), IsEmpty(), 3862},
+        {"FailureInAPlainFolder", songWithoutITunesControl, {"CARD"}, false, 1, IsEmpty(),
+         "drumo-itunesdb-cli: Invalid filename.\n", -1},
+        FolderRefused("PlainFolderIsAFile", {"song.mp3"}, "song.mp3"),
+        FolderRefused("PlainFolderIsADash", {"-"}, "-"),
+        FolderRefused("OptionAfterDoubleDashIsAFolder", {"--", "-v"}, "-v"),
         // --verbose: the names taken, what was left out, the file written.
         {"Verbose", CardWithSong, {"--verbose"}, true, 0, VerboseOneSong(),
          IsEmpty(), 3862},
         {"VerboseGroupedWithFolder", CardWithSong, {"-vC", "CARD"}, false, 0,
          VerboseOneSong(), IsEmpty(), 3862},
+        {"VerboseAfterPlainFolder", CardWithSong, {"CARD", "-v"}, false, 0, VerboseOneSong(),
+         IsEmpty(), 3862},
+        {"VerboseNoMusic", noMusic, {"-v"}, true, 0,
+         testing::AllOf(StartsWith("left out: 0 names beyond 25\nwritten: "),
+                        testing::EndsWith(std::string(kDatabaseTail) + ", 0 bytes\n")),
+         kNoMusicNote, 0},
         {"VerboseFailure", songWithoutITunesControl, {"-v"}, true, 1,
          "1\tMPEG\tsong.mp3\nleft out: 0 names beyond 25\n",
          "drumo-itunesdb-cli: Invalid filename.\n", -1},
@@ -318,7 +347,10 @@ std::vector<CliCase> Cases()
          {"-v"}, true, 0, StartsWith("1\tMPEG\tcaf\xe9.mp3 (not UTF-8)\nleft out: 0"), IsEmpty(),
          3862},
 #endif
-        {"Help", CardWithSong, {"--help"}, true, 0, HasSubstr("-C DIR"), IsEmpty(), -1},
+        {"Help", CardWithSong, {"--help"}, true, 0,
+         testing::AllOf(StartsWith("Usage: drumo-itunesdb-cli [OPTIONS] [FOLDER]\n"),
+                        HasSubstr("-C DIR")),
+         IsEmpty(), -1},
         {"HelpShort", CardWithSong, {"-h"}, true, 0, HasSubstr("-C DIR"), IsEmpty(), -1},
         {"Version", CardWithSong, {"--version"}, true, 0, "drumo-itunesdb-cli 1.1.0\n", IsEmpty(),
          -1},
@@ -332,9 +364,8 @@ std::vector<CliCase> Cases()
                    "unknown option '--frobnicate'"),
         WrongUsage("FolderOptionWithoutFolder", {"-C"}, "option '-C' needs a folder"),
         WrongUsage("VerboseThenFolderOptionWithoutFolder", {"-vC"}, "option '-C' needs a folder"),
-        WrongUsage("StrayArgument", {"song.mp3"}, "unexpected argument 'song.mp3'"),
-        WrongUsage("LoneDash", {"-"}, "unexpected argument '-'"),
-        WrongUsage("OptionAfterDoubleDash", {"--", "-v"}, "unexpected argument '-v'"),
+        WrongUsage("SecondFolder", {".", "song.mp3"}, "unexpected argument 'song.mp3'"),
+        WrongUsage("SecondFolderAfterDoubleDash", {".", "--", "-v"}, "unexpected argument '-v'"),
     };
 }
 
@@ -371,7 +402,8 @@ TEST(CliVersion, PrintsTheProgramVersion)
 }
 
 // More names than the table takes: --verbose lists the 25 taken in table
-// order, the MPEG names first, and counts the two left out.
+// order, the MPEG names first, then counts the two left out and lists them
+// in the order the folder gives them.
 TEST(CliVerbose, ListsTheTableAndWhatWasLeftOut)
 {
     Folders folders;
@@ -390,7 +422,7 @@ TEST(CliVerbose, ListsTheTableAndWhatWasLeftOut)
     std::istringstream out(run.out);
     for (std::string line; std::getline(out, line);)
         lines.push_back(line);
-    ASSERT_EQ(lines.size(), 27u) << run.out;
+    ASSERT_EQ(lines.size(), 29u) << run.out;
     std::set<std::string> names;
     for (int k = 1; k <= 25; ++k) {
         const std::string& line = lines[static_cast<std::size_t>(k - 1)];
@@ -405,8 +437,18 @@ TEST(CliVerbose, ListsTheTableAndWhatWasLeftOut)
     }
     EXPECT_EQ(names.size(), 25u) << "a name was listed twice";
     EXPECT_EQ(lines[25], "left out: 2 names beyond 25");
+    // The AAC pass took its first name; the other two are left out.
+    std::vector<std::string> aac;
+    for (const std::string& name : test::DirectoryOrder(folders.card.path)) {
+        if (name.starts_with("tune"))
+            aac.push_back(name);
+    }
+    ASSERT_EQ(aac.size(), 3u);
+    EXPECT_EQ(lines[24], "25\tAAC\t" + aac[0]);
+    EXPECT_EQ(lines[26], "\t" + aac[1]);
+    EXPECT_EQ(lines[27], "\t" + aac[2]);
     const fs::path database = test::DatabaseFileIn(folders.card.path);
-    EXPECT_EQ(lines[26], "written: " + fs::canonical(database).string() + ", " +
+    EXPECT_EQ(lines[28], "written: " + fs::canonical(database).string() + ", " +
                              std::to_string(fs::file_size(database)) + " bytes");
 }
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFile>
 #include <QFont>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QRect>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +42,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -170,7 +173,11 @@ private slots:
     void controlsComeInTabOrderWithTheirHandlers();
     void startFolder_data();
     void startFolder();
+    void chooseFolder_data();
+    void chooseFolder();
     void programStartsInFolder();
+    void answersWithoutDisplay_data();
+    void answersWithoutDisplay();
 };
 
 void WindowTest::formAsDescribed()
@@ -737,11 +744,12 @@ void WindowTest::startFolder()
 
     Arguments arguments(folder.isEmpty() ? QList<QByteArray>{"drumo-itunesdb"}
                                          : QList<QByteArray>{"drumo-itunesdb", card});
-    bool goOn = false;
-    const BoxSeen box = WatchForBox([&] { goOn = EnterStartFolder(arguments.argc(), arguments.argv()); });
+    std::optional<int> end;
+    const BoxSeen box =
+        WatchForBox([&] { end = EnterStartFolder(arguments.argc(), arguments.argv()); });
 
     if (error != 0) {
-        QVERIFY(!goOn);
+        QCOMPARE(end, std::optional<int>(1));
         QVERIFY(box.shown);
         QCOMPARE(box.caption, QStringLiteral("Borvek iTunes ver 1.1"));
         QCOMPARE(box.icon, QMessageBox::Critical);
@@ -751,7 +759,7 @@ void WindowTest::startFolder()
         return;
     }
     QVERIFY2(!box.shown, qPrintable(box.text));
-    QVERIFY(goOn);
+    QVERIFY(!end);
     const auto form = ShowForm();
     QVERIFY(form);
     QCOMPARE(form->windowTitle(), QStringLiteral("Drumo iTunesdb ver 1.1"));
@@ -762,6 +770,73 @@ void WindowTest::startFolder()
     QCOMPARE(fs::file_size(database), 3862u);
     if (card != start)
         QVERIFY(!fs::exists(path(start + "/" + kDatabase)));
+}
+
+// With --choose and no FOLDER, as the menu starts the program, the card's
+// folder is asked for with the folder dialog before the window shows: the
+// folder chosen is entered, Cancel ends the program with exit code 0. A
+// FOLDER beside --choose (dropped on the launcher) is entered unasked. With
+// no /media/$USER or /run/media/$USER the dialog opens in the home folder.
+void WindowTest::chooseFolder_data()
+{
+    QTest::addColumn<bool>("folderGiven");
+    QTest::addColumn<bool>("chosen");  // the dialog's answer: a folder, or Cancel
+
+    QTest::newRow("a folder chosen") << false << true;
+    QTest::newRow("cancelled") << false << false;
+    QTest::newRow("folder given beside --choose") << true << true;
+}
+
+void WindowTest::chooseFolder()
+{
+    QFETCH(bool, folderGiven);
+    QFETCH(bool, chosen);
+
+    const CurrentFolderKept kept;
+    const QByteArray user = qgetenv("USER");
+    qputenv("USER", "drumo-no-such-user");
+    QTemporaryDir start;
+    QTemporaryDir card;
+    QVERIFY(start.isValid() && card.isValid());
+    QVERIFY(QDir::setCurrent(start.path()));
+    QList<QByteArray> words{"drumo-itunesdb", "--choose"};
+    if (folderGiven)
+        words.append(QFile::encodeName(card.path()));
+    Arguments arguments(words);
+
+    bool asked = false;
+    QString openedIn;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || asked)
+            return;
+        asked = true;
+        openedIn = dialog->directory().absolutePath();
+        if (chosen) {
+            dialog->setDirectory(card.path());
+            static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own, as its button does
+        } else {
+            dialog->reject();
+        }
+    });
+    watch.start();
+    const std::optional<int> end = EnterStartFolder(arguments.argc(), arguments.argv());
+    watch.stop();
+    qputenv("USER", user);
+
+    QCOMPARE(asked, !folderGiven);
+    if (asked)
+        QCOMPARE(openedIn, QDir::homePath());
+    const QString current = QFileInfo(QDir::currentPath()).canonicalFilePath();
+    if (chosen) {
+        QVERIFY(!end);
+        QCOMPARE(current, QFileInfo(card.path()).canonicalFilePath());
+    } else {
+        QCOMPARE(end, std::optional<int>(0));
+        QCOMPARE(current, QFileInfo(start.path()).canonicalFilePath());
+    }
 }
 
 // The program itself, started by a file manager with the card's folder:
@@ -792,6 +867,43 @@ void WindowTest::programStartsInFolder()
     QCOMPARE(window.state(), QProcess::Running);
     window.kill();
     QVERIFY(window.waitForFinished());
+}
+
+// --help and --version are answered before the window system is reached:
+// with no display at all they print and exit 0.
+void WindowTest::answersWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("output");  // a pattern of the whole output
+
+    QTest::newRow("--version") << QStringLiteral("--version")
+                               << QStringLiteral("drumo-itunesdb 1\\.1\\.0\n");
+    QTest::newRow("-v") << QStringLiteral("-v") << QStringLiteral("drumo-itunesdb 1\\.1\\.0\n");
+    QTest::newRow("--help") << QStringLiteral("--help")
+                            << QStringLiteral("Usage: \\S*drumo-itunesdb \\[options\\] \\[FOLDER\\]\n"
+                                              "(.|\n)*--choose(.|\n)*");
+    QTest::newRow("-h") << QStringLiteral("-h")
+                        << QStringLiteral("Usage: \\S*drumo-itunesdb \\[options\\] \\[FOLDER\\]\n"
+                                          "(.|\n)*");
+}
+
+void WindowTest::answersWithoutDisplay()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, output);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(DRUMO_WINDOW_PATH), {option});
+    QVERIFY(program.waitForFinished(20000));
+    const QString printed = QString::fromLocal8Bit(program.readAllStandardOutput());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(output)).match(printed).hasMatch(),
+             qPrintable(printed));
 }
 
 // The start-up of the program up to the form: the application object,

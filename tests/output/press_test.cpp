@@ -2,6 +2,7 @@
 // folders: what the file holds afterwards, and the error each failure
 // raises.
 #include "output/press.h"
+#include "output/press_report.h"
 #include "platform/errors.h"
 #include "tests/support/fault_calls.h"
 #include "tests/support/temp_folder.h"
@@ -143,6 +144,18 @@ TEST(CreateDatabase, TwoPressesGiveIdenticalFiles)
 
     ASSERT_EQ(first.size(), 4631u);
     EXPECT_EQ(first, second);
+}
+
+// The report names the file the press writes: the folders and the file of
+// "iTunes\iTunes_Control\iTunes\iTunesdb" below the current folder, in
+// this system's spelling.
+TEST(PressReport, SpellsTheDatabasePathBelowTheCurrentFolder)
+{
+    test::CardFolder card;
+    const fs::path expected =
+        fs::current_path() / "iTunes" / "iTunes_Control" / "iTunes" / "iTunesdb";
+    EXPECT_EQ(DatabaseFilePath(), expected.string());
+    EXPECT_FALSE(fs::exists(card.Database())) << "naming the file touched it";
 }
 
 TEST(CreateDatabase, WritesBelowTheCurrentFolder)

@@ -1,6 +1,7 @@
 // The music file scan in real folders. The expected table is the folder's
 // listing in the system's directory order (never sorted) cut down to the names each pass must take:
-// the MPEG names first, then the AAC names, 25 at most.
+// the MPEG names first, then the AAC names, 25 at most; the names beyond
+// those are the ones left out.
 #include "scan/scan.h"
 #include "tests/support/fault_calls.h"
 #include "tests/support/temp_folder.h"
@@ -148,12 +149,12 @@ TEST_P(Scan, TakesMpegNamesThenAacNamesInDirectoryOrder)
         case EntryType::Link: fs::create_symlink("nowhere", path); break;
         }
     }
-    std::vector<std::string> expected;
+    std::vector<std::string> expected, leftOut;
     const std::vector<std::string> order = test::DirectoryOrder(temp.path);
     for (const std::set<std::string>* pass : {&c.mpeg, &c.aac}) {
         for (const std::string& name : order) {
-            if (pass->count(name) != 0 && expected.size() < 25)
-                expected.push_back(name);
+            if (pass->count(name) != 0)
+                (expected.size() < 25 ? expected : leftOut).push_back(name);
         }
     }
     ASSERT_EQ(static_cast<int>(expected.size()), c.count) << "the case itself is wrong";
@@ -186,6 +187,14 @@ TEST_P(Scan, TakesMpegNamesThenAacNamesInDirectoryOrder)
         c.count == MaxMusicFiles && c.mpeg.count(FileName(table, MaxMusicFiles)) != 0;
     EXPECT_EQ(test::SearchCallsMade().starts, fullOfMpeg ? 1 : 2);
     EXPECT_EQ(test::SearchCallsMade().closes, test::SearchCallsMade().opened);
+
+    // Beyond the table: the rest of both passes in search order. Only a full
+    // table can have left names out; any other is not searched again.
+    const test::SearchFaultGuard listing;
+    EXPECT_EQ(NamesLeftOut(table), leftOut);
+    EXPECT_EQ(test::SearchCallsMade().starts, c.count == MaxMusicFiles ? 2 : 0);
+    EXPECT_EQ(test::SearchCallsMade().closes, test::SearchCallsMade().opened);
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptors) << "a search was left open";
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, Scan, testing::ValuesIn(Cases()),

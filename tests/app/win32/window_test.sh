@@ -86,9 +86,10 @@ mkdir -p "$card/iTunes/iTunes_Control/iTunes"
 (cd "$work" && "$wine" "$expected" expected.db "track one.mp3" "track two.m4a") 2>/dev/null
 [ -s "$work/expected.db" ] || { echo "no expected database" >&2; exit 1; }
 
-database_written() {  # database_written WHAT: the press wrote the expected bytes
+database_written() {  # database_written WHAT [FILE]: the press wrote the expected bytes
+    local file=${2:-$database}
     for _ in $(seq 100); do
-        if [ -f "$database" ] && cmp -s "$database" "$work/expected.db"; then
+        if [ -f "$file" ] && cmp -s "$file" "$work/expected.db"; then
             pass "$1 writes the database byte for byte"
             return
         fi
@@ -109,8 +110,8 @@ start_program() {  # start_program [start.exe options]: runs the program in the 
 
 presses() { grep -c 'CreateFileW.*iTunesdb' "$work/calls" || true; }
 
-ended_with_zero() {  # ended_with_zero WHAT
-    local code=0 waited=0
+ended_with_zero() {  # ended_with_zero WHAT [EXPECTED_CODE]
+    local code=0 waited=0 expected=${2:-0}
     while kill -0 "$program_pid" 2>/dev/null && ((waited < 100)); do
         sleep 0.1
         waited=$((waited + 1))
@@ -121,7 +122,11 @@ ended_with_zero() {  # ended_with_zero WHAT
     fi
     wait "$program_pid" || code=$?
     program_pid=
-    if ((code == 0)); then pass "$1 ends the program with exit code 0"; else fail "$1: exit code $code"; fi
+    if ((code == expected)); then
+        pass "$1 ends the program with exit code $expected"
+    else
+        fail "$1: exit code $code, expected $expected"
+    fi
 }
 
 click_button() {
@@ -266,6 +271,43 @@ expect form.rect "469,344,289,96" "restored Form1 at its place and size"
 expect active form "restored Form1 is active"
 xdotool key alt+F4
 ended_with_zero "Alt+F4 after a minimised start"
+
+# --- Started elsewhere with a card's folder as its argument -----------------------
+# As a folder dropped on the program, or named in its shortcut: entered before
+# the window shows, whatever letters it is named in, and every press writes
+# there, not in the folder the program was started in.
+other="$work/другая карта"
+elsewhere="$work/elsewhere"
+mkdir -p "$other/iTunes/iTunes_Control/iTunes" "$elsewhere/iTunes/iTunes_Control/iTunes"
+cp "$card/track one.mp3" "$card/track two.m4a" "$other/"
+other_path=$("$wine" winepath -w "$other" 2>/dev/null | tr -d '\r')
+(cd "$elsewhere" && exec "$wine" "$program" "$other_path") &
+program_pid=$!
+run_probe --wait form
+expect form.caption "Drumo iTunesdb ver 1.1" "started with a folder, Form1 shows"
+click_button
+database_written "a click, the card's folder given" "$other/iTunes/iTunes_Control/iTunes/iTunesdb"
+if [ -e "$elsewhere/iTunes/iTunes_Control/iTunes/iTunesdb" ]; then
+    fail "the press wrote in the folder the program was started in"
+else
+    pass "nothing written in the folder the program was started in"
+fi
+xdotool key alt+F4
+ended_with_zero "Alt+F4, the card's folder given"
+
+# A folder that cannot be entered: the error box with the system's message,
+# before any window, and exit code 1 after OK.
+(cd "$elsewhere" && exec "$wine" "$program" 'Z:\no such card') &
+program_pid=$!
+run_probe --wait box
+expect box.caption "Borvek iTunes ver 1.1" "a folder that cannot be entered: the box's caption"
+case $(fact box.text) in
+'Z:\no such card: '?*) pass "the box names the folder and the system's message ($(fact box.text))" ;;
+*) fail "the box shows '$(fact box.text)'" ;;
+esac
+expect form.found 0 "no window before the folder is entered"
+xdotool key Return
+ended_with_zero "OK on a folder that cannot be entered" 1
 
 echo "window: $passes passed, $failures failed"
 ((failures == 0))
