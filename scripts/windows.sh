@@ -48,10 +48,12 @@ use_wine() {  # use_wine WINE ARCH PREFIX: the prefix made, its server started
     export WINEPREFIX=$3 WINEARCH=$2
     prefixes+=("$3")
     mkdir -p "$WINEPREFIX"
+    # The persistent server first, so that wineboot's services are its own
+    # and end with it: a server started on demand ends when its last program
+    # does, and the 32-bit services it leaves behind under QEMU never end.
+    "$wineserver" -k 2>/dev/null || true  # one left from an earlier run
+    "$wineserver" -p
     "$1" wineboot --init >/dev/null 2>&1
-    # After wineboot: the server that made a new prefix ends with it. Wine's
-    # services start here too, their output to /dev/null rather than to a test's.
-    "$wineserver" -p 2>/dev/null || true  # one may run already for this prefix
 }
 
 build_target() {  # build_target ARCH BUILD_DIR [CMAKE ARGS...]
