@@ -54,6 +54,10 @@ use_wine() {  # use_wine WINE ARCH PREFIX: the prefix made, its server started
     "$wineserver" -k 2>/dev/null || true  # one left from an earlier run
     "$wineserver" -p
     "$1" wineboot --init >/dev/null 2>&1
+    # wine64's server may end while wineboot makes a new prefix; the next
+    # program would start one that ends with it. A persistent one again.
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -p
 }
 
 build_target() {  # build_target ARCH BUILD_DIR [CMAKE ARGS...]

@@ -64,6 +64,9 @@ mkdir -p "$prefix"
 "$wineserver" -p
 if [ ! -f "$prefix/system.reg" ]; then
     "$wine" wineboot --init >/dev/null 2>&1
+    # wine64's server may end while wineboot makes the prefix.
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -p
 fi
 # Wine draws the whole window itself, frame and title bar included.
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
