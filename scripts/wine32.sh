@@ -103,8 +103,16 @@ unpack() {  # the sysroot in ROOT.new, moved to ROOT when complete
 WINELOADERNOEXEC=1 exec "$root/usr/bin/qemu-i386" -L "$root" -0 "$root/usr/lib/wine/wine" "$root/usr/lib/wine/wine.real" "\$@"
 EOF
     chmod +x "$new/usr/lib/wine/wine"
-    # The server is the host's (usr/lib/wine/wineserver, from wine32, runs it).
+    # The server is the host's. One that a program starts stays (as
+    # `wineserver -p` does) until `wineserver -k`: a server that ends with
+    # its last program leaves the 32-bit services behind, never ending, and
+    # the next program waits seconds for new ones.
     [ -x "$host_server" ] || { echo "wine32.sh: no $host_server (wine64)" >&2; exit 1; }
+    cat >"$new/usr/lib/wine/wineserver" <<EOF
+#!/bin/sh
+# The host's wineserver for the 32-bit Wine (made by drumo-itunesdb's scripts/wine32.sh).
+exec "$host_server" -p "\$@"
+EOF
 
     rm -rf "$root"
     mv "$new" "$root"
