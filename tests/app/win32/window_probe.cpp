@@ -6,8 +6,8 @@
 //   window_probe [--wait form|box|nobox|minimized] [--restore] [--close]
 //
 // form: Form1 shown, active, a control focused, no box; box: the error box
-// up; nobox: Form1 enabled and active again, no box; minimized: the taskbar entry minimised
-// and Form1 made.
+// up; nobox: Form1 enabled and active again, no box; minimized: the taskbar
+// entry minimised and Form1 made.
 //
 // Prints one "key=value" line per fact, UTF-8. --wait polls for up to 20
 // seconds for the state and exits 1 when it does not come.
