@@ -26,10 +26,12 @@ host_server=$(command -v wineserver64 || echo /usr/lib/wine/wineserver64)
 wine_version=$(dpkg-query -W -f='${Version}' wine64)
 mirror=http://deb.debian.org/debian
 
-# What the stamp records: the Wine version, then every file of the sysroot
-# with its size. A missing, added or cut file shows as a difference.
+# What the stamp records: the Wine version and this script's checksum (a
+# changed recipe sets the sysroot up again), then every file of the sysroot
+# with its size: a missing, added or cut file shows as a difference.
+recipe=$(sha256sum <"${BASH_SOURCE[0]}" | cut -d' ' -f1)
 inventory() {
-    echo "wine $wine_version"
+    echo "wine $wine_version, recipe $recipe"
     (cd "$1" && find . -path ./.drumo-wine32 -prune -o \( -type f -o -type l \) -printf '%p %s\n' | LC_ALL=C sort)
 }
 
