@@ -36,9 +36,15 @@ wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 prefixes=()
 finish() {
-    local prefix
+    local prefix pid
     for prefix in "${prefixes[@]}"; do
         WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+        # Under QEMU the 32-bit services of a server that ended (crashed)
+        # stay: those of this prefix are stopped by their ids.
+        for pid in $(pgrep -f "/qemu-i386 -L " || true); do
+            tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" &&
+                kill "$pid" 2>/dev/null
+        done
     done
     echo "reruns: $(wc -l <"$DRUMO_WINE_RERUNS")"
     sed 's/^/  rerun: /' "$DRUMO_WINE_RERUNS"
