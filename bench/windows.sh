@@ -34,10 +34,8 @@ cmake --build "$build" --parallel "$jobs" >/dev/null
 
 export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
-mkdir -p "$WINEPREFIX"
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
-"$wine" wineboot --init >/dev/null 2>&1
-"$wineserver" -p 2>/dev/null || true
+"$root/scripts/wine-prefix.sh" "$wine" "$WINEPREFIX"
 
 echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1);" \
     "$("$(command -v wine64 || echo /usr/lib/wine/wine64)" --version), $arch"

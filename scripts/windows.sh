@@ -53,17 +53,7 @@ finish() {
 use_wine() {  # use_wine WINE ARCH PREFIX: the prefix made, its server started
     export WINEPREFIX=$3 WINEARCH=$2
     prefixes+=("$3")
-    mkdir -p "$WINEPREFIX"
-    # The persistent server first, so that wineboot's services are its own
-    # and end with it: a server started on demand ends when its last program
-    # does, and the 32-bit services it leaves behind under QEMU never end.
-    "$wineserver" -k 2>/dev/null || true  # one left from an earlier run
-    "$wineserver" -p
-    "$1" wineboot --init >/dev/null 2>&1
-    # wine64's server may end while wineboot makes a new prefix; the next
-    # program would start one that ends with it. A persistent one again.
-    "$wineserver" -k 2>/dev/null || true
-    "$wineserver" -p
+    "$root/scripts/wine-prefix.sh" "$1" "$3"
 }
 
 build_target() {  # build_target ARCH BUILD_DIR [CMAKE ARGS...]
