@@ -7,7 +7,7 @@
  *   startup.exe ROUNDS NAME=PROGRAM.exe...
  *
  * Prints, per program, the median and the fastest wall-clock time to the
- * first frame, and the median CPU time (user and kernel) spent by then. */
+ * first frame. (Wine reports no CPU times of another process.) */
 #include <windows.h>
 
 #include <stdio.h>
@@ -20,7 +20,6 @@ struct program {
     const char *name;
     const char *path;
     double *wall;  /* ms, one per round */
-    double *cpu;   /* ms */
 };
 
 static double milliseconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER frequency)
@@ -28,21 +27,8 @@ static double milliseconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER f
     return 1000.0 * (double)(to.QuadPart - from.QuadPart) / (double)frequency.QuadPart;
 }
 
-static double cpu_milliseconds(HANDLE process)
-{
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
-        return 0.0;
-    ULARGE_INTEGER k, u;
-    k.LowPart = kernel.dwLowDateTime;
-    k.HighPart = kernel.dwHighDateTime;
-    u.LowPart = user.dwLowDateTime;
-    u.HighPart = user.dwHighDateTime;
-    return (double)(k.QuadPart + u.QuadPart) / 10000.0;
-}
-
-/* One start: the wall-clock and CPU time to the first frame drawn. */
-static void start_once(const struct program *program, double *wall, double *cpu)
+/* One start: the wall-clock time to the first frame drawn. */
+static void start_once(const struct program *program, double *wall)
 {
     LARGE_INTEGER frequency, started, drawn;
     QueryPerformanceFrequency(&frequency);
@@ -63,7 +49,6 @@ static void start_once(const struct program *program, double *wall, double *cpu)
     }
     QueryPerformanceCounter(&drawn);
     *wall = milliseconds(started, drawn, frequency);
-    *cpu = cpu_milliseconds(process.hProcess);
     TerminateProcess(process.hProcess, 0);
     WaitForSingleObject(process.hProcess, INFINITE);
     CloseHandle(process.hThread);
@@ -101,26 +86,24 @@ int main(int argc, char *argv[])
         programs[i].name = argv[i + 2];
         programs[i].path = separator + 1;
         programs[i].wall = calloc((size_t)rounds, sizeof(double));
-        programs[i].cpu = calloc((size_t)rounds, sizeof(double));
-        if (!programs[i].wall || !programs[i].cpu)
+        if (!programs[i].wall)
             return 1;
     }
     /* One start of each first, not counted: the files come into the cache. */
     for (int i = 0; i < count; ++i) {
-        double wall, cpu;
-        start_once(&programs[i], &wall, &cpu);
+        double wall;
+        start_once(&programs[i], &wall);
     }
     for (int round = 0; round < rounds; ++round) {
         for (int k = 0; k < count; ++k) {
             const int i = round % 2 ? count - 1 - k : k;
-            start_once(&programs[i], &programs[i].wall[round], &programs[i].cpu[round]);
+            start_once(&programs[i], &programs[i].wall[round]);
         }
     }
-    printf("%-32s %12s %12s %12s\n", "to the first frame drawn", "median", "fastest", "CPU median");
+    printf("%-32s %12s %12s\n", "to the first frame drawn", "median", "fastest");
     for (int i = 0; i < count; ++i) {
-        const double wall = median(programs[i].wall, rounds);
-        printf("%-32s %9.1f ms %9.1f ms %9.1f ms\n", programs[i].name, wall, programs[i].wall[0],
-               median(programs[i].cpu, rounds));
+        const double wall = median(programs[i].wall, rounds); /* sorts them */
+        printf("%-32s %9.1f ms %9.1f ms\n", programs[i].name, wall, programs[i].wall[0]);
     }
     return 0;
 }
