@@ -53,7 +53,7 @@ rows=(no_music mpeg_only aac_only both more_than_25 longest_names accented_names
 
 press() {  # press BITS FOLDER: the result in $work/result.BITS.{code,out,err,db}
     local bits=$1 folder=$2 code=0
-    (cd "$folder" && WINEPREFIX=${arg[prefix$bits]} "$run" "${arg[wine$bits]}" "${arg[cli$bits]}" -v \
+    (cd "$folder" && WINEPREFIX=${arg[prefix$bits]} WINEARCH=win$bits "$run" "${arg[wine$bits]}" "${arg[cli$bits]}" -v \
         >"$work/result.$bits.out" 2>"$work/result.$bits.err") || code=$?
     echo "$code" >"$work/result.$bits.code"
     local database="$folder/iTunes/iTunes_Control/iTunes/iTunesdb"
