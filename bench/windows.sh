@@ -1,29 +1,55 @@
 #!/usr/bin/env bash
-# The press benchmark of the Windows program under wine64: cross-builds the
-# x86_64 benchmark (Release) in build-win64-bench and runs it there, a whole
-# press of drumo-itunesdb-cli.exe against the Win32 floor program. Arguments
-# go to the benchmark (default: --sizes 2000, the 25 names beside 2,000
-# other files).
+# The benchmarks of the Windows programs under Wine:
+#
+#   bench/windows.sh [--i686] [ARGS...]
+#
+# - The press: a whole press of drumo-itunesdb-cli.exe against the Win32
+#   floor program (bench/win32/floor_press.c), ARGS going to the benchmark
+#   (default: --sizes 2000, the 25 names beside 2,000 other files).
+# - x86_64 only: the window's start-up to its first frame drawn, against a
+#   minimal Win32 program showing one button in a 289 by 96 window
+#   (bench/win32/minimal_window.c), on an Xvfb screen, DRUMO_STARTUP_ROUNDS
+#   rounds (default 40).
+#
+# The x86_64 programs (Release, in build-win64-bench) run under wine64; with
+# --i686 the i686 ones (build-win32-bench) run under the 32-bit Wine that
+# scripts/wine32.sh sets up, under QEMU.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$root/scripts/deps.sh"
 drumo_install_packages "${drumo_windows_packages[@]}"
 
-build="$root/build-win64-bench"
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DDRUMO_BUILD_BENCH=ON >/dev/null
+arch=x86_64 build="$root/build-win64-bench" wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+export WINEARCH=win64
+if [ "${1:-}" = --i686 ]; then
+    shift
+    arch=i686 build="$root/build-win32-bench" wine=$("$root/scripts/wine32.sh")
+    export WINEARCH=win32
+fi
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-$arch.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DDRUMO_BUILD_BENCH=ON -DDRUMO_WINE="$wine" >/dev/null
 jobs=$(nproc)
 ((jobs > 2)) && jobs=2
 cmake --build "$build" --parallel "$jobs" >/dev/null
 
-export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
-mkdir -p "$WINEPREFIX"
-"$wineserver" -p 2>/dev/null || true
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
-"$wine64" wineboot --init >/dev/null 2>&1
+"$root/scripts/wine-prefix.sh" "$wine" "$WINEPREFIX"
 
-echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1); $("$wine64" --version)"
+echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1);" \
+    "$("$(command -v wine64 || echo /usr/lib/wine/wine64)" --version), $arch"
 (($#)) || set -- --sizes 2000
-"$wine64" "$build/bench/drumo-bench-press-vs-floor.exe" "$@"
+"$wine" "$build/bench/drumo-bench-press-vs-floor.exe" "$@"
+
+[ "$arch" = x86_64 ] || exit 0
+echo
+windows_path() { local path=${1//\//\\}; echo "Z:$path"; }  # Wine's Z: is /
+# In an empty folder: no card there, the window just opens.
+work=$(mktemp -d)
+trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
+cd "$work"
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+    "$wine" "$build/bench/drumo-bench-startup.exe" "${DRUMO_STARTUP_ROUNDS:-40}" \
+    "minimal Win32 program=$(windows_path "$build/bench/minimal_window.exe")" \
+    "drumo-itunesdb=$(windows_path "$build/app/drumo-itunesdb.exe")"

@@ -30,12 +30,15 @@ drumo_bench_packages=(libbenchmark-dev xvfb libx11-dev)
 # and drives it through X with xdotool, reads it with xwininfo (x11-utils)
 # and ImageMagick's screenshots; Wine's own fonts (fonts-wine) draw the
 # title bar's buttons and MS Sans Serif. The locales' sources (locales) give
-# the tests under Wine their two ANSI code pages.
+# the tests under Wine their two ANSI code pages. The 32-bit Wine
+# (scripts/wine32.sh) is downloaded into a folder of its own, not installed;
+# it takes MinGW's zlib1.dll from libz-mingw-w64.
 drumo_windows_packages=(
     cmake make
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
     binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
     googletest wine64 xvfb xdotool x11-utils imagemagick fonts-wine zip locales
+    libz-mingw-w64
 )
 
 # Installs the Linux build's packages and the ones given.

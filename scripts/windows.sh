@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The Windows programs: installs what is missing, cross-builds both targets
-# with MinGW-w64 (x86_64 in build-win64, i686 in build-win32), runs the Win64
-# test suite under wine64 through CTest, and writes the two portable zips.
+# with MinGW-w64 (x86_64 in build-win64, i686 in build-win32), runs each test
+# suite through CTest, the 64-bit one under wine64 and the 32-bit one under
+# Debian's 32-bit Wine run by QEMU's qemu-i386 (scripts/wine32.sh sets it up
+# in ~/.cache/drumo-itunesdb/wine32), checks that the two command lines write
+# the same databases, and writes the two portable zips.
 #
 #   scripts/windows.sh OUTDIR
 #
 # OUTDIR/drumo-itunesdb-<version>-win64.zip and -win32.zip each hold the
-# programs and a README.txt for Windows users. The 32-bit programs are built
-# and checked (they import only DLLs that ship with Windows) but not run: a
-# kernel without 32-bit emulation cannot run them, even under Wine.
+# programs and a README.txt for Windows users.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 if (($# != 1)); then
@@ -24,26 +25,53 @@ jobs=$(nproc)
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 
-# Wine in a prefix of its own, silent, without Mono or Gecko (nothing to
-# download). One persistent wineserver serves every test program, so each
-# starts in a fraction of a second; it is stopped when the script ends.
-export WINEPREFIX="$root/build-win64/wine"
+# Wine in prefixes of its own (build-win64/wine, build-win32/wine), silent,
+# without Mono or Gecko (nothing to download). One persistent wineserver per
+# prefix serves every test program, so each starts in a fraction of a second;
+# they are stopped when the script ends. The host's wineserver serves the
+# 32-bit Wine too (wine32.sh checks that the two are the same release).
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEARCH=win64
 wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
-mkdir -p "$WINEPREFIX"
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
-"$wine64" wineboot --init >/dev/null 2>&1
-# After wineboot: the server that made a new prefix ends with it. Wine's
-# services start here too, their output to /dev/null rather than to a test's.
-"$wineserver" -p 2>/dev/null || true  # one may run already for this prefix
+prefixes=()
+finish() {
+    local prefix pid
+    for prefix in "${prefixes[@]}"; do
+        WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+        # Under QEMU the 32-bit services of a server that ended (crashed)
+        # stay: those of this prefix are stopped by their ids.
+        for pid in $(pgrep -f "/qemu-i386 -L " || true); do
+            tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" &&
+                kill "$pid" 2>/dev/null
+        done
+    done
+    echo "reruns: $(wc -l <"$DRUMO_WINE_RERUNS")"
+    sed 's/^/  rerun: /' "$DRUMO_WINE_RERUNS"
+}
 
-build_target() {  # build_target ARCH BUILD_DIR
+use_wine() {  # use_wine WINE ARCH PREFIX: the prefix made, its server started
+    export WINEPREFIX=$3 WINEARCH=$2
+    prefixes+=("$3")
+    "$root/scripts/wine-prefix.sh" "$1" "$3"
+}
+
+build_target() {  # build_target ARCH BUILD_DIR [CMAKE ARGS...]
     cmake -S "$root" -B "$2" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-$1.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DDRUMO_WERROR="$werror"
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DDRUMO_WERROR="$werror" "${@:3}"
     cmake --build "$2" --parallel "$jobs"
+}
+
+# Wine on a busy machine now and then fails to start a program at all;
+# scripts/wine-run.sh runs such a program again and notes it here, and their
+# number closes the run, failed or not. A test that failed is not run again.
+export DRUMO_WINE_RERUNS="$root/build-win64/wine-reruns"
+mkdir -p "$root/build-win64"
+: >"$DRUMO_WINE_RERUNS"
+trap finish EXIT
+
+suite() {  # suite BUILD_DIR
+    ctest --test-dir "$1" --output-on-failure --parallel "$jobs" --timeout 300
 }
 
 pack() {  # pack BUILD_DIR SUFFIX
@@ -58,15 +86,19 @@ pack() {  # pack BUILD_DIR SUFFIX
     (cd "$stage" && ls -l)
 }
 
+use_wine "$wine64" win64 "$root/build-win64/wine"
 build_target x86_64 "$root/build-win64"
-# Wine on a busy machine now and then fails to start a program at all (no
-# output, 0.01 s) or leaves one waiting for ever; such a test is stopped
-# after two minutes and run once more, a failing one fails twice.
-ctest --test-dir "$root/build-win64" --output-on-failure --parallel "$jobs" --timeout 120 \
-    --repeat until-pass:2
+suite "$root/build-win64"
 
-build_target i686 "$root/build-win32"
-ctest --test-dir "$root/build-win32" --output-on-failure
+wine32=$("$root/scripts/wine32.sh")
+echo "32-bit Wine: $wine32"
+use_wine "$wine32" win32 "$root/build-win32/wine"
+build_target i686 "$root/build-win32" -DDRUMO_WINE="$wine32"
+suite "$root/build-win32"
+
+bash "$root/tests/app/win32/cli_cross_check.sh" \
+    --wine64 "$wine64" --prefix64 "$root/build-win64/wine" --cli64 "$root/build-win64/app/drumo-itunesdb-cli.exe" \
+    --wine32 "$wine32" --prefix32 "$root/build-win32/wine" --cli32 "$root/build-win32/app/drumo-itunesdb-cli.exe"
 
 mkdir -p "$out"
 pack "$root/build-win64" win64

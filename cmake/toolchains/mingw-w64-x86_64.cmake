@@ -14,11 +14,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Test programs run under Wine's 64-bit loader (Debian keeps it out of PATH).
-# A 32-bit build has no runner here: the kernel of the build machine may lack
-# 32-bit emulation, so its tests are not run.
-if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-    find_program(DRUMO_WINE64 NAMES wine64 PATHS /usr/lib/wine /usr/lib64/wine)
-    if(DRUMO_WINE64)
-        set(CMAKE_CROSSCOMPILING_EMULATOR ${DRUMO_WINE64})
-    endif()
-endif()
+find_program(DRUMO_WINE NAMES wine64 PATHS /usr/lib/wine /usr/lib64/wine)
+include(${CMAKE_CURRENT_LIST_DIR}/wine.cmake)

@@ -5,6 +5,10 @@
 //
 //   window_probe [--wait form|box|nobox|minimized] [--restore] [--close]
 //
+// form: Form1 shown, active, a control focused, no box; box: the error box
+// up; nobox: Form1 enabled and active again, no box; minimized: the taskbar
+// entry minimised and Form1 made.
+//
 // Prints one "key=value" line per fact, UTF-8. --wait polls for up to 20
 // seconds for the state and exits 1 when it does not come.
 #include <windows.h>
@@ -100,17 +104,28 @@ Windows Find()
     return found;
 }
 
+// Form1 active with a focus inside: the program has handled its activation.
+// The window shows before that, and a slow run (under an emulator) can be
+// seen in between.
+bool FormActive(const Windows& w)
+{
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(w.form, nullptr), &thread) &&
+           thread.hwndActive == w.form && thread.hwndFocus != nullptr;
+}
+
 bool Reached(const Windows& w, const std::string& state)
 {
     if (state == "form")
         return w.form != nullptr && w.button != nullptr && IsWindowVisible(w.form) &&
-               w.box == nullptr;
+               w.box == nullptr && FormActive(w);
     if (state == "box")
         return w.box != nullptr;
     if (state == "nobox")
-        return w.form != nullptr && w.box == nullptr && IsWindowEnabled(w.form);
-    if (state == "minimized")
-        return w.application != nullptr && IsIconic(w.application);
+        return w.form != nullptr && w.box == nullptr && IsWindowEnabled(w.form) && FormActive(w);
+    if (state == "minimized")  // the taskbar entry minimised, Form1 made
+        return w.application != nullptr && IsIconic(w.application) && w.form != nullptr;
     return false;
 }
 

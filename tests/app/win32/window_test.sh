@@ -54,11 +54,19 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# A wineserver left from an earlier run serves an X screen that is gone.
+# A wineserver left from an earlier run serves an X screen that is gone. One
+# persistent server for the whole test, started before any program: one
+# started on demand ends with the last program and is started again with the
+# next, its services with it (seconds each under QEMU); the services of the
+# 32-bit Wine would outlive it.
 "$wineserver" -k 2>/dev/null || true
+mkdir -p "$prefix"
+"$wineserver" -p
 if [ ! -f "$prefix/system.reg" ]; then
-    mkdir -p "$prefix"
     "$wine" wineboot --init >/dev/null 2>&1
+    # wine64's server may end while wineboot makes the prefix.
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -p
 fi
 # Wine draws the whole window itself, frame and title bar included.
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
