@@ -3,16 +3,20 @@
 # with MinGW-w64 (x86_64 in build-win64, i686 in build-win32), runs the Win64
 # test suite under wine64 through CTest, and writes the two portable zips.
 #
-#   scripts/windows.sh OUTDIR
+#   scripts/windows.sh OUTDIR [--no-tests]
 #
+# --no-tests builds the programs alone and runs no test (a second build of a
+# release, to compare its bytes with the first).
 # OUTDIR/drumo-itunesdb-<version>-win64.zip and -win32.zip each hold the
 # programs and a README.txt for Windows users. The 32-bit programs are built
 # and checked (they import only DLLs that ship with Windows) but not run: a
 # kernel without 32-bit emulation cannot run them, even under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-if (($# != 1)); then
-    echo "usage: scripts/windows.sh OUTDIR" >&2
+tests=ON
+[ "${2:-}" = --no-tests ] && tests=OFF
+if (($# < 1 || $# > 2)) || { (($# == 2)) && [ "$tests" = ON ]; }; then
+    echo "usage: scripts/windows.sh OUTDIR [--no-tests]" >&2
     exit 2
 fi
 out=$(realpath -m "$1")
@@ -42,7 +46,7 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 
 build_target() {  # build_target ARCH BUILD_DIR
     cmake -S "$root" -B "$2" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-$1.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DDRUMO_WERROR="$werror"
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$tests" -DDRUMO_WERROR="$werror"
     cmake --build "$2" --parallel "$jobs"
 }
 
@@ -53,7 +57,13 @@ pack() {  # pack BUILD_DIR SUFFIX
     cmake --install "$build" --prefix "$stage" --strip >/dev/null
     local zip="$out/drumo-itunesdb-$version-$2.zip"
     rm -f "$zip"
-    (cd "$stage" && zip -q -X -r "$zip" .)
+    # A release dates every entry from SOURCE_DATE_EPOCH. The entries go in
+    # in name order, their times in UTC, without the extra fields that
+    # would keep owners and exact times.
+    if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+        find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+    fi
+    (cd "$stage" && find . -mindepth 1 | LC_ALL=C sort | TZ=UTC zip -q -X -@ "$zip")
     echo "$zip:"
     (cd "$stage" && ls -l)
 }
