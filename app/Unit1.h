@@ -3,8 +3,8 @@
 
 #include "platform/window/window.h"
 
-// Created from its stored description (Unit1.form), which gives Button1 and
-// every setting of the window.
+// Created from its stored description (Form1Description in Unit1.cpp),
+// which gives Button1 and every setting of the window.
 class TForm1 : public drumo::TForm {
 public:
     TForm1();

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace drumo::format {
 
@@ -43,18 +44,17 @@ inline constexpr std::uint32_t SecondPlaylistDataset = 2;
 inline constexpr std::uint32_t DatasetCount = 3;
 
 // Fixed texts.
-inline constexpr char DatabaseMark[] = "Drumo :)";
-inline constexpr char ArtistText[] = "ASD";
-inline constexpr char AlbumText[] = "QEV Company prog";
-inline constexpr char GenreText[] = "Genre";
-inline constexpr char MpegFileTypeText[] = "MPEG audio file";
-inline constexpr char AacFileTypeText[] = "ACC audio file";
-inline constexpr char PlaylistTitle[] = "DRUMO TRANS";
+inline constexpr std::string_view DatabaseMark = "Drumo :)";
+inline constexpr std::string_view ArtistText = "ASD";
+inline constexpr std::string_view AlbumText = "QEV Company prog";
+inline constexpr std::string_view GenreText = "Genre";
+inline constexpr std::string_view MpegFileTypeText = "MPEG audio file";
+inline constexpr std::string_view AacFileTypeText = "ACC audio file";
+inline constexpr std::string_view PlaylistTitle = "DRUMO TRANS";
 
 // Track dataset layout.
 inline constexpr std::size_t TrackDatasetFixedLength =
     DatasetHeaderLength + TrackListHeaderLength;  // 188
-inline constexpr std::uint32_t TrackStringRecords = 6;
 inline constexpr std::uint32_t FirstTrackIdentifier = 177;  // 2k + 175 for k = 1
 
 // Playlist dataset layout (offsets from the dataset's start).

@@ -1,4 +1,4 @@
-#include "itdb/image.h"
+#include "itdb/records.h"
 
 #include "itdb/format.h"
 

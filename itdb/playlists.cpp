@@ -1,5 +1,5 @@
 #include "itdb/format.h"
-#include "itdb/image.h"
+#include "itdb/records.h"
 
 namespace drumo {
 

@@ -1,7 +1,9 @@
 #include "itdb/format.h"
-#include "itdb/image.h"
+#include "itdb/records.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace drumo {
 
@@ -14,24 +16,48 @@ std::string_view FileTypeText(TFileKind kind)
     return kind == TFileKind::MPEG ? MpegFileTypeText : AacFileTypeText;
 }
 
-// Track item header plus its six string records.
-std::size_t TrackSize(const NameTable& names, int k)
+struct TrackString {
+    std::uint32_t type;
+    std::string_view text;
+};
+
+// The location of a file in the card's root folder, as the phone reads it.
+std::string Location(const std::string& name)
 {
-    const std::size_t nameLength = FileName(names, k).size();
-    return TrackItemHeaderLength + 6 * StringRecordPrefix + nameLength /* title */ +
-           std::char_traits<char>::length(ArtistText) +
-           std::char_traits<char>::length(AlbumText) +
-           std::char_traits<char>::length(GenreText) +
-           FileTypeText(FileKind(names, k)).size() + 1 + nameLength /* location */;
+    return ":" + name;
 }
 
-void PutTrackItem(Image& image, std::size_t p, int k, std::size_t size, TFileKind kind)
+// A track's string records in the order they follow its item: the one list
+// that both the track's size and its writing read.
+auto TrackStrings(std::string_view name, std::string_view location, TFileKind kind)
+{
+    return std::to_array<TrackString>({{StringTitle, name},
+                                        {StringArtist, ArtistText},
+                                        {StringAlbum, AlbumText},
+                                        {StringGenre, GenreText},
+                                        {StringFileType, FileTypeText(kind)},
+                                        {StringLocation, location}});
+}
+
+using TrackStringList = decltype(TrackStrings({}, {}, TFileKind::MPEG));
+
+// Track item header plus its string records.
+std::size_t TrackSize(const TrackStringList& strings)
+{
+    std::size_t size = TrackItemHeaderLength;
+    for (const TrackString& string : strings)
+        size += StringRecordPrefix + string.text.size();
+    return size;
+}
+
+void PutTrackItem(Image& image, std::size_t p, int k, const TrackStringList& strings,
+                  TFileKind kind)
 {
     const bool mpeg = kind == TFileKind::MPEG;
     const auto serial = static_cast<std::uint32_t>(k + 10);
     PutRecordHead(image, p, TrackItemTag, TrackItemHeaderLength,
-                  static_cast<std::uint32_t>(size));
-    PutBE32(image, p + 12, TrackStringRecords);
+                  static_cast<std::uint32_t>(TrackSize(strings)));
+    PutBE32(image, p + 12, static_cast<std::uint32_t>(strings.size()));
     PutBE32(image, p + 16, TrackIdentifier(k));
     PutBE32(image, p + 20, 1);
     PutBE32(image, p + 40, 0x00FEFEFE);
@@ -58,8 +84,10 @@ std::size_t BuildTrackDataset(Image& image, const NameTable& names, std::size_t 
                               int n)
 {
     std::size_t total = TrackDatasetFixedLength;
-    for (int k = 1; k <= n; ++k)
-        total += TrackSize(names, k);
+    for (int k = 1; k <= n; ++k) {
+        const std::string& name = FileName(names, k);
+        total += TrackSize(TrackStrings(name, Location(name), FileKind(names, k)));
+    }
     PutRecordHead(image, position, DatasetTag, DatasetHeaderLength,
                   static_cast<std::uint32_t>(total));
     PutBE32(image, position + 12, TrackDataset);
@@ -69,17 +97,14 @@ std::size_t BuildTrackDataset(Image& image, const NameTable& names, std::size_t 
     std::size_t p = position + TrackDatasetFixedLength;
     for (int k = 1; k <= n; ++k) {
         const std::string& name = FileName(names, k);
+        const std::string location = Location(name);
         const TFileKind kind = FileKind(names, k);
-        const std::size_t size = TrackSize(names, k);
-        PutTrackItem(image, p, k, size, kind);
+        const TrackStringList strings = TrackStrings(name, location, kind);
+        PutTrackItem(image, p, k, strings, kind);
         std::size_t q = p + TrackItemHeaderLength;
-        q += PutStringRecord(image, q, StringTitle, name);
-        q += PutStringRecord(image, q, StringArtist, ArtistText);
-        q += PutStringRecord(image, q, StringAlbum, AlbumText);
-        q += PutStringRecord(image, q, StringGenre, GenreText);
-        q += PutStringRecord(image, q, StringFileType, FileTypeText(kind));
-        PutStringRecord(image, q, StringLocation, ":" + name);
-        p += size;
+        for (const TrackString& string : strings)
+            q += PutStringRecord(image, q, string.type, string.text);
+        p = q;
     }
     return total;
 }

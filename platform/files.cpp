@@ -2,10 +2,37 @@
 #include "platform/files.h"
 
 #include "platform/errors.h"
+#include "platform/files_backend.h"
 
 #include <utility>
 
 namespace drumo {
+
+TFile::~TFile()
+{
+    if (handle != kNoFile)
+        ReleaseFile(*this);
+}
+
+void AssignFile(TFile& file, std::string path)
+{
+    if (file.handle != kNoFile)
+        ReleaseFile(file);
+    file.path = SystemPath(std::move(path));
+    file.calls = CurrentFileCalls();
+    file.handle = kNoFile;
+    file.recordSize = 0;
+    file.ioResult = 0;
+}
+
+void StartRewrite(TFile& file, std::size_t recordSize)
+{
+    if (file.handle != kNoFile)
+        CloseFile(file);
+    if (file.calls == nullptr)
+        file.calls = CurrentFileCalls();  // a file variable that was never bound
+    file.recordSize = recordSize;
+}
 
 void CheckInOut(TFile& file)
 {

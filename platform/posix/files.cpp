@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include "platform/errors.h"
+#include "platform/files_backend.h"
 #include "platform/posix/calls.h"
 #include "platform/posix/errno_codes.h"
 
@@ -54,34 +55,28 @@ const FileCalls* SetFileCalls(const FileCalls* calls)
     return std::exchange(gCalls, calls != nullptr ? calls : &kPosixCalls);
 }
 
-TFile::~TFile()
+const FileCalls* CurrentFileCalls()
 {
-    if (handle != kNoFile)
-        calls->close(DescriptorOf(*this));
+    return gCalls;
 }
 
-void AssignFile(TFile& file, std::string path)
+std::string SystemPath(std::string path)
 {
-    if (file.handle != kNoFile)
-        file.calls->close(DescriptorOf(file));
     for (char& c : path) {
         if (c == '\\')
             c = '/';
     }
-    file.path = std::move(path);
-    file.calls = gCalls;
-    file.handle = kNoFile;
-    file.recordSize = 0;
-    file.ioResult = 0;
+    return path;
+}
+
+void ReleaseFile(TFile& file)
+{
+    file.calls->close(DescriptorOf(file));
 }
 
 void Rewrite(TFile& file, std::size_t recordSize)
 {
-    if (file.handle != kNoFile)
-        CloseFile(file);
-    if (file.calls == nullptr)
-        file.calls = gCalls;  // a file variable that was never bound
-    file.recordSize = recordSize;
+    StartRewrite(file, recordSize);
     IgnoreFileSizeSignal();
     int fd;
     do {

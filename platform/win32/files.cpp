@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include "platform/errors.h"
+#include "platform/files_backend.h"
 #include "platform/win32/calls.h"
 
 #include <climits>
@@ -40,30 +41,24 @@ const FileCalls* SetFileCalls(const FileCalls* calls)
     return std::exchange(gFileCalls, calls != nullptr ? calls : &kWin32FileCalls);
 }
 
-TFile::~TFile()
+const FileCalls* CurrentFileCalls()
 {
-    if (handle != kNoFile)
-        calls->closeHandle(HandleOf(*this));
+    return gFileCalls;
 }
 
-void AssignFile(TFile& file, std::string path)
+std::string SystemPath(std::string path)
 {
-    if (file.handle != kNoFile)
-        file.calls->closeHandle(HandleOf(file));
-    file.path = std::move(path);
-    file.calls = gFileCalls;
-    file.handle = kNoFile;
-    file.recordSize = 0;
-    file.ioResult = 0;
+    return path;
+}
+
+void ReleaseFile(TFile& file)
+{
+    file.calls->closeHandle(HandleOf(file));
 }
 
 void Rewrite(TFile& file, std::size_t recordSize)
 {
-    if (file.handle != kNoFile)
-        CloseFile(file);
-    if (file.calls == nullptr)
-        file.calls = gFileCalls;  // a file variable that was never bound
-    file.recordSize = recordSize;
+    StartRewrite(file, recordSize);
     const HANDLE handle = file.calls->createFile(
         file.path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
         nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -1,7 +1,7 @@
 // The display of an error that an event handler lets escape: the window
 // layer catches it around the dispatch and shows it in a message box, so no
 // error ever crosses a Qt frame or a window procedure. ShowException is the
-// layer's own; the rest is shared by every layer (dispatch.cpp).
+// layer's own; the rest is shared by every layer (core.cpp).
 #pragma once
 
 #include <exception>

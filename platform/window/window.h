@@ -1,17 +1,15 @@
 // The window layer: the application object, the form and the push button,
-// and the display of an error that escapes an event handler. The target
-// system chooses the layer: user32 on Windows, Qt Widgets elsewhere.
+// and the display of an error that escapes an event handler. The build
+// chooses the layer of the target system by putting its folder on the
+// include path: win32/ (user32) on Windows, qt/ (Qt Widgets) elsewhere. Its
+// headers carry the same names in both folders and are included here by
+// those names alone; the shared core's by their full path.
 #pragma once
 
+#include "platform/window/core.h"
+#include "platform/window/description.h"
 #include "platform/window/error_box.h"
 
-#if defined(_WIN32)
-#include "platform/window/win32/application.h"
-#include "platform/window/win32/button.h"
-#include "platform/window/win32/form.h"
-#include "platform/window/win32/object.h"
-#else
-#include "platform/window/qt/application.h"
-#include "platform/window/qt/button.h"
-#include "platform/window/qt/form.h"
-#endif
+#include "application.h"
+#include "button.h"
+#include "form.h"

@@ -41,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -166,6 +167,7 @@ private slots:
     void escapingErrorShownInBox_data();
     void escapingErrorShownInBox();
     void closingMainFormEndsRunWithZero();
+    void controlsComeInTabOrderWithTheirHandlers();
     void startFolder_data();
     void startFolder();
     void programStartsInFolder();
@@ -595,6 +597,68 @@ void WindowTest::closingMainFormEndsRunWithZero()
     });
     QCOMPARE(testApplication->Run(), 0);
     QVERIFY(shownByRun);
+}
+
+namespace {
+
+// A form of two buttons whose description lists them against their tab
+// order: the controls are made in tab order, each field receives its own
+// button, each handler hears its own.
+class TTwoButtons : public drumo::TForm {
+public:
+    TTwoButtons();
+
+    drumo::TButton* Second = nullptr;
+    drumo::TButton* First = nullptr;
+    std::vector<std::pair<QString, QObject*>> heard;
+
+    void SecondClick(drumo::TObject* Sender) { heard.emplace_back("SecondClick", Sender); }
+    void FirstClick(drumo::TObject* Sender) { heard.emplace_back("FirstClick", Sender); }
+};
+
+constexpr drumo::TButtonDescription kTwoButtons[] = {
+    {.Name = "Second", .Caption = "2", .Left = 0, .Top = 40, .Width = 80, .Height = 30,
+     .ParentFont = true, .Font = {}, .TabOrder = 1,
+     .Field = drumo::FieldOf<&TTwoButtons::Second>,
+     .OnClick = drumo::HandlerOf<&TTwoButtons::SecondClick>},
+    {.Name = "First", .Caption = "1", .Left = 0, .Top = 0, .Width = 80, .Height = 30,
+     .ParentFont = true, .Font = {}, .TabOrder = 0,
+     .Field = drumo::FieldOf<&TTwoButtons::First>,
+     .OnClick = drumo::HandlerOf<&TTwoButtons::FirstClick>},
+};
+
+constexpr drumo::TFormDescription kTwoButtonsForm = {
+    .Name = "TwoButtons", .ClassName = "TTwoButtons", .Caption = "Two buttons",
+    .Left = 100, .Top = 100, .Width = 200, .Height = 120,
+    .BorderStyle = drumo::TBorderStyle::Sizeable, .BorderIcons = {},
+    .Color = drumo::clActiveCaption,
+    .Font = {.Name = "DejaVu Sans", .Height = -11, .Color = drumo::clWindowText,
+             .Charset = drumo::charsetDefault, .Style = {}},
+    .Buttons = kTwoButtons,
+};
+
+TTwoButtons::TTwoButtons()
+{
+    ReadForm(kTwoButtonsForm);
+}
+
+}  // namespace
+
+void WindowTest::controlsComeInTabOrderWithTheirHandlers()
+{
+    TTwoButtons form;
+    QVERIFY(form.First != nullptr && form.Second != nullptr);
+    QCOMPARE(form.First->objectName(), QStringLiteral("First"));
+    QCOMPARE(form.Second->objectName(), QStringLiteral("Second"));
+    const QList<QAbstractButton*> made = form.findChildren<QAbstractButton*>();
+    QCOMPARE(made, (QList<QAbstractButton*>{form.First, form.Second}));
+    QCOMPARE(form.First->nextInFocusChain(), static_cast<QWidget*>(form.Second));
+
+    QTest::mouseClick(form.Second, Qt::LeftButton);
+    QTest::mouseClick(form.First, Qt::LeftButton);
+    const std::vector<std::pair<QString, QObject*>> expected = {
+        {"SecondClick", form.Second}, {"FirstClick", form.First}};
+    QCOMPARE(form.heard, expected);
 }
 
 namespace {

@@ -1,7 +1,7 @@
 // The database image against hand-written expectations: every record is
 // placed at its absolute offset, its fields are those of the record tables,
 // and every byte that no record gives a value must be zero.
-#include "itdb/image.h"
+#include "itdb/records.h"
 #include "scan/scan.h"
 #include "tests/support/expected_image.h"
 

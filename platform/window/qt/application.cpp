@@ -1,4 +1,4 @@
-#include "platform/window/qt/application.h"
+#include "application.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,13 +11,10 @@
 #include <QStringList>
 
 #include <string_view>
-#include <utility>
 
 namespace drumo {
 
 namespace {
-
-TApplication* liveApplication = nullptr;
 
 // Wayland lets no client place its window: where an X display is reachable (XWayland), use X unless the user chose.
 void ChoosePlatform(int argc, char** argv)
@@ -63,24 +60,16 @@ void AddIconPicture(QIcon& icon, const QString& path)
 
 }  // namespace
 
-TApplication* LiveApplication()
-{
-    return liveApplication;
-}
-
 TApplication::TApplication(int& argc, char** argv)
 {
     ChoosePlatform(argc, argv);
     qt_ = std::make_unique<QApplication>(argc, argv);
-    liveApplication = this;
 }
 
 TApplication::~TApplication()
 {
     // The forms go before Qt does.
-    mainForm_ = nullptr;
-    forms_.clear();
-    liveApplication = nullptr;
+    DestroyForms();
 }
 
 void TApplication::Initialize()
@@ -98,18 +87,11 @@ void TApplication::Initialize()
     }
 }
 
-void TApplication::AdoptForm(std::unique_ptr<TForm> form)
-{
-    forms_.push_back(std::move(form));
-    if (mainForm_ == nullptr)
-        mainForm_ = forms_.back().get();
-}
-
 int TApplication::Run()
 {
-    if (failed_ || mainForm_ == nullptr)
+    if (!CanRun())
         return 1;
-    mainForm_->show();
+    MainForm()->show();
     // Qt leaves the loop, with 0, when its last window (the main form) closes.
     return QApplication::exec();
 }

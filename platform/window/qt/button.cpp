@@ -1,7 +1,6 @@
-#include "platform/window/qt/button.h"
+#include "button.h"
 
-#include "platform/window/error_box.h"
-#include "platform/window/qt/style.h"
+#include "style.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -11,14 +10,6 @@ namespace drumo {
 TButton::TButton(QWidget* parent) : QPushButton(parent)
 {
     connect(this, &QAbstractButton::clicked, this, &TButton::Click);
-}
-
-void TButton::Click()
-{
-    Dispatch([this] {
-        if (OnClick)
-            OnClick(this);
-    });
 }
 
 void TButton::keyPressEvent(QKeyEvent* event)

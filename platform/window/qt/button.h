@@ -2,7 +2,7 @@
 // whatever the handler throws ends in an error box and never reaches Qt.
 #pragma once
 
-#include "platform/window/qt/object.h"
+#include "platform/window/description.h"
 
 #include <QPushButton>
 
@@ -19,7 +19,8 @@ public:
 
     TNotifyEvent OnClick;
 
-    // What a press of the button does: runs OnClick through Dispatch.
+    // What a press of the button does: runs OnClick through Dispatch
+    // (core.cpp).
     void Click();
 
 protected:

@@ -1,7 +1,7 @@
 #include "platform/window/error_box.h"
 
 #include "platform/errors.h"
-#include "platform/window/qt/application.h"
+#include "application.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,31 +1,23 @@
-#include "platform/window/qt/form.h"
+#include "form.h"
 
-#include "platform/errors.h"
-#include "platform/window/qt/button.h"
-#include "platform/window/qt/style.h"
+#include "button.h"
+#include "style.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QMargins>
 #include <QPalette>
 #include <QString>
 #include <QWindow>
 
-#include <algorithm>
-#include <string>
-#include <vector>
+#include <string_view>
 
 namespace drumo {
 
 namespace {
 
-std::string StoredDescription(std::string_view className)
+QString Text(std::string_view utf8)
 {
-    QFile file(QStringLiteral(":/forms/") + QString::fromUtf8(className.data(),
-                                                              static_cast<int>(className.size())));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception("The program holds no description of the form " + std::string(className));
-    return file.readAll().toStdString();
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 Qt::WindowFlags FlagsOf(const TFormDescription& form)
@@ -35,11 +27,11 @@ Qt::WindowFlags FlagsOf(const TFormDescription& form)
         flags |= Qt::FramelessWindowHint;
     else
         flags |= Qt::WindowTitleHint;
-    if (form.SystemMenu)
+    if (form.BorderIcons.SystemMenu)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (form.Minimize)
+    if (form.BorderIcons.Minimize)
         flags |= Qt::WindowMinimizeButtonHint;
-    if (form.Maximize)
+    if (form.BorderIcons.Maximize)
         flags |= Qt::WindowMaximizeButtonHint;
     return flags;
 }
@@ -48,14 +40,10 @@ Qt::WindowFlags FlagsOf(const TFormDescription& form)
 
 TForm::TForm(QWidget* owner) : QWidget(owner) {}
 
-void TForm::ReadForm(std::string_view className, std::initializer_list<TField> fields,
-                     std::initializer_list<THandler> handlers)
+void TForm::CreateWindowFrom(const TFormDescription& description)
 {
-    const TFormDescription description =
-        ReadFormOfClass(StoredDescription(className), className, fields, handlers);
-
-    setObjectName(QString::fromStdString(description.Name));
-    setWindowTitle(QString::fromStdString(description.Caption));
+    setObjectName(Text(description.Name));
+    setWindowTitle(Text(description.Caption));
     setWindowFlags(FlagsOf(description));
     place_ = QPoint(description.Left, description.Top);
     outerSize_ = QSize(description.Width, description.Height);
@@ -71,36 +59,24 @@ void TForm::ReadForm(std::string_view className, std::initializer_list<TField> f
     setPalette(palette);
     color_ = description.Color;
     ApplyColor();
+}
 
-    QWidget* previous = nullptr;
-    for (const TButtonDescription& control : description.Buttons) {
-        // CheckFormClass made sure that the field and the handler exist.
-        const auto field = std::find_if(fields.begin(), fields.end(),
-                                        [&](const TField& f) { return f.Name == control.Name; });
-        auto* button = new TButton(this);
-        button->setObjectName(QString::fromStdString(control.Name));
-        button->setText(QString::fromStdString(control.Caption));
-        button->setGeometry(control.Left, control.Top, control.Width, control.Height);
-        if (!control.ParentFont) {
-            button->setFont(FontOf(control.Font));
-            QPalette face = button->palette();
-            const QColor text = ColorOf(control.Font.Color);
-            face.setColor(QPalette::Active, QPalette::ButtonText, text);
-            face.setColor(QPalette::Inactive, QPalette::ButtonText, text);
-            button->setPalette(face);
-        }
-        if (!control.OnClick.empty()) {
-            const auto handler =
-                std::find_if(handlers.begin(), handlers.end(),
-                             [&](const THandler& h) { return h.Name == control.OnClick; });
-            button->OnClick = handler->Event;
-        }
-        // The controls come in tab order.
-        if (previous != nullptr)
-            setTabOrder(previous, button);
-        previous = button;
-        *field->Button = button;
+TButton* TForm::AddButton(const TButtonDescription& control)
+{
+    // Qt's focus chain follows the order in which the controls are made.
+    auto* button = new TButton(this);
+    button->setObjectName(Text(control.Name));
+    button->setText(Text(control.Caption));
+    button->setGeometry(control.Left, control.Top, control.Width, control.Height);
+    if (!control.ParentFont) {
+        button->setFont(FontOf(control.Font));
+        QPalette face = button->palette();
+        const QColor text = ColorOf(control.Font.Color);
+        face.setColor(QPalette::Active, QPalette::ButtonText, text);
+        face.setColor(QPalette::Inactive, QPalette::ButtonText, text);
+        button->setPalette(face);
     }
+    return button;
 }
 
 bool TForm::event(QEvent* event)

@@ -1,15 +1,12 @@
 // A top-level window created from its stored description.
 #pragma once
 
-#include "platform/window/form_description.h"
-#include "platform/window/qt/object.h"
+#include "object.h"
+#include "platform/window/description.h"
 
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
-
-#include <initializer_list>
-#include <string_view>
 
 class QEvent;
 
@@ -30,29 +27,16 @@ public:
     explicit TForm(QWidget* owner = nullptr);
 
 protected:
-    // A member of the form class that receives the control of that name.
-    struct TField {
-        std::string_view Name;
-        TButton** Button;
-    };
-    // An event handler of the form class that the description names.
-    struct THandler {
-        std::string_view Name;
-        TNotifyEvent Event;
-    };
-
-    // Creates the form's settings and controls from the description stored
-    // under the form's class name (the Qt resource ":/forms/<class>"), fills
-    // the fields and connects the handlers. Raises drumo::Exception when the
-    // description is missing, unreadable or does not match the fields and
-    // handlers.
-    void ReadForm(std::string_view className, std::initializer_list<TField> fields,
-                  std::initializer_list<THandler> handlers);
+    // Gives the form the settings and controls of its description, fills
+    // the fields and connects the handlers (core.cpp).
+    void ReadForm(const TFormDescription& description);
 
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    void CreateWindowFrom(const TFormDescription& description);
+    TButton* AddButton(const TButtonDescription& control);
     void ApplyColor();
     void FitFrame();
 

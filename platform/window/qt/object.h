@@ -4,13 +4,8 @@
 
 #include <QObject>
 
-#include <functional>
-
 namespace drumo {
 
 using TObject = QObject;
-
-// Event handler of a control: receives the control that raised the event.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 }  // namespace drumo

@@ -1,7 +1,7 @@
 // Fonts and colours of a form description in Qt's terms.
 #pragma once
 
-#include "platform/window/form_description.h"
+#include "platform/window/description.h"
 
 #include <QColor>
 #include <QFont>

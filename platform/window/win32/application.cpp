@@ -1,16 +1,12 @@
-#include "platform/window/win32/application.h"
+#include "application.h"
 
-#include "platform/window/win32/text.h"
-
-#include <utility>
+#include "text.h"
 
 namespace drumo {
 
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TApplication";
-
-TApplication* liveApplication = nullptr;
 
 // The show state that whoever started the program asked for.
 int StartupShowState()
@@ -44,87 +40,59 @@ HICON LoadMainIcon(int sizeMetricX, int sizeMetricY)
 
 }  // namespace
 
-TApplication* LiveApplication()
-{
-    return liveApplication;
-}
-
-TApplication::TApplication(int& /*argc*/, char** /*argv*/)
-{
-    liveApplication = this;
-}
+TApplication::TApplication(int& /*argc*/, char** /*argv*/) {}
 
 TApplication::~TApplication()
 {
     // The forms go before the window that owns them.
-    mainForm_ = nullptr;
-    forms_.clear();
-    if (handle_ != nullptr)
-        DestroyWindow(handle_);
-    liveApplication = nullptr;
+    DestroyForms();
+    if (Handle() != nullptr)
+        DestroyWindow(Handle());
 }
 
 void TApplication::Initialize()
 {
-    if (handle_ != nullptr)
+    if (Handle() != nullptr)
         return;
-    HINSTANCE instance = GetModuleHandleW(nullptr);
     bigIcon_ = LoadMainIcon(SM_CXICON, SM_CYICON);
     smallIcon_ = LoadMainIcon(SM_CXSMICON, SM_CYSMICON);
-
-    WNDCLASSEXW windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = bigIcon_;
-    windowClass.hIconSm = smallIcon_;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassExW(&windowClass);
+    RegisterClassOnce(kWindowClass, bigIcon_, smallIcon_);
 
     // A window without an area in the middle of the screen: it is seen only
     // as the taskbar entry (and in Alt+Tab), and the forms it owns have none.
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    handle_ = CreateWindowExW(0, kWindowClass, WideFromUtf8(title_).c_str(),
-                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU |
-                                  WS_MINIMIZEBOX,
-                              x, y, 0, 0, nullptr, nullptr, instance, this);
+    Create(kWindowClass, WideFromUtf8(title_).c_str(),
+           WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
+           nullptr);
 }
 
 void TApplication::Title(const std::string& title)
 {
     title_ = title;
-    if (handle_ != nullptr)
-        SetWindowTextW(handle_, WideFromUtf8(title_).c_str());
-}
-
-void TApplication::AdoptForm(std::unique_ptr<TForm> form)
-{
-    forms_.push_back(std::move(form));
-    if (mainForm_ == nullptr)
-        mainForm_ = forms_.back().get();
+    if (Handle() != nullptr)
+        SetWindowTextW(Handle(), WideFromUtf8(title_).c_str());
 }
 
 int TApplication::Run()
 {
-    if (failed_ || mainForm_ == nullptr || handle_ == nullptr)
+    if (!CanRun() || Handle() == nullptr)
         return 1;
-    HWND form = mainForm_->Handle();
+    HWND form = MainForm()->Handle();
     switch (StartupShowState()) {
     case SW_SHOWMINIMIZED:
         // Only the taskbar entry, minimised; the form shows when it is
         // restored.
-        ShowWindow(handle_, SW_SHOWMINNOACTIVE);
+        ShowWindow(Handle(), SW_SHOWMINNOACTIVE);
         hiddenForms_.push_back(form);
         break;
     case SW_SHOWMAXIMIZED:
-        ShowWindow(handle_, SW_SHOWNOACTIVATE);
+        ShowWindow(Handle(), SW_SHOWNOACTIVATE);
         ShowWindow(form, SW_SHOWMAXIMIZED);
         SetForegroundWindow(form);
         break;
     default:
-        ShowWindow(handle_, SW_SHOWNOACTIVATE);
+        ShowWindow(Handle(), SW_SHOWNOACTIVATE);
         ShowWindow(form, SW_SHOWNORMAL);
         SetForegroundWindow(form);
         break;
@@ -143,7 +111,7 @@ int TApplication::Run()
 
 void TApplication::Minimize()
 {
-    if (handle_ == nullptr || IsIconic(handle_))
+    if (Handle() == nullptr || IsIconic(Handle()))
         return;
     // The forms hide with the application and come back with it.
     for (const std::unique_ptr<TForm>& form : forms_) {
@@ -152,7 +120,7 @@ void TApplication::Minimize()
             hiddenForms_.push_back(form->Handle());
         }
     }
-    ShowWindow(handle_, SW_MINIMIZE);
+    ShowWindow(Handle(), SW_MINIMIZE);
 }
 
 void TApplication::RestoreForms()
@@ -162,32 +130,12 @@ void TApplication::RestoreForms()
     for (HWND form : forms)
         if (IsWindow(form))
             ShowWindow(form, SW_SHOW);
-    if (mainForm_ != nullptr && mainForm_->Handle() != nullptr &&
-        IsWindowEnabled(mainForm_->Handle()))
-        SetForegroundWindow(mainForm_->Handle());
+    if (MainForm() != nullptr && MainForm()->Handle() != nullptr &&
+        IsWindowEnabled(MainForm()->Handle()))
+        SetForegroundWindow(MainForm()->Handle());
 }
 
-LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) noexcept
-{
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        auto* created = static_cast<TApplication*>(create->lpCreateParams);
-        created->handle_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    auto* application = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (application == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return application->HandleMessage(window, message, wParam, lParam);
-    } catch (...) {
-        ShowCurrentException();
-        return 0;
-    }
-}
-
-LRESULT TApplication::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_SIZE:
@@ -199,23 +147,19 @@ LRESULT TApplication::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
     case WM_SETFOCUS:
         // The application's window has nothing to type into: its active
         // form takes the focus.
-        if (!IsIconic(window) && mainForm_ != nullptr && mainForm_->Handle() != nullptr &&
-            IsWindowEnabled(mainForm_->Handle()))
-            SetActiveWindow(mainForm_->Handle());
+        if (!IsIconic(Handle()) && MainForm() != nullptr && MainForm()->Handle() != nullptr &&
+            IsWindowEnabled(MainForm()->Handle()))
+            SetActiveWindow(MainForm()->Handle());
         return 0;
     case WM_CLOSE:
         // "Close window" on the taskbar entry closes the main form.
-        if (mainForm_ != nullptr && mainForm_->Handle() != nullptr)
-            PostMessageW(mainForm_->Handle(), WM_CLOSE, 0, 0);
+        if (MainForm() != nullptr && MainForm()->Handle() != nullptr)
+            PostMessageW(MainForm()->Handle(), WM_CLOSE, 0, 0);
         return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        handle_ = nullptr;
-        break;
     default:
         break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return Default(message, wParam, lParam);
 }
 
 }  // namespace drumo

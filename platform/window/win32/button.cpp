@@ -1,9 +1,8 @@
-#include "platform/window/win32/button.h"
+#include "button.h"
 
+#include "gdi.h"
 #include "platform/errors.h"
-#include "platform/window/error_box.h"
-#include "platform/window/win32/gdi.h"
-#include "platform/window/win32/text.h"
+#include "text.h"
 
 namespace drumo {
 
@@ -16,37 +15,27 @@ TButton::TButton(HWND form, const TButtonDescription& description, HFONT formFon
         ownFont_ = CreateDescribedFont(description.Font);
         font_ = ownFont_;
     }
-    handle_ = CreateWindowExW(0, L"BUTTON", caption_.c_str(),
-                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
-                              description.Left, description.Top, description.Width,
-                              description.Height, form,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                              GetModuleHandleW(nullptr), nullptr);
-    if (handle_ == nullptr) {
+    HWND control = CreateWindowExW(0, L"BUTTON", caption_.c_str(),
+                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
+                                   description.Left, description.Top, description.Width,
+                                   description.Height, form,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   GetModuleHandleW(nullptr), nullptr);
+    if (control == nullptr) {
         if (ownFont_ != nullptr)
             DeleteObject(ownFont_);
-        throw Exception("The control " + description.Name + " cannot be created");
+        throw Exception("The control " + std::string(description.Name) + " cannot be created");
     }
-    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    controlProc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    Subclass(control);
 }
 
 TButton::~TButton()
 {
-    if (handle_ != nullptr)
-        DestroyWindow(handle_);
+    if (Handle() != nullptr)
+        DestroyWindow(Handle());
     if (ownFont_ != nullptr)
         DeleteObject(ownFont_);
-}
-
-void TButton::Click()
-{
-    Dispatch([this] {
-        if (OnClick)
-            OnClick(this);
-    });
 }
 
 void TButton::DrawItem(const DRAWITEMSTRUCT& item) const
@@ -89,25 +78,20 @@ void TButton::DrawItem(const DRAWITEMSTRUCT& item) const
     }
 }
 
-LRESULT CALLBACK TButton::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                     LPARAM lParam) noexcept
+LRESULT TButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* button = reinterpret_cast<TButton*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (button == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-    WNDPROC controlProc = button->controlProc_;
     switch (message) {
     case WM_KEYDOWN:
         // Enter presses the focused button, once per key press; Space is the
         // control's own.
         if (wParam == VK_RETURN) {
             if ((lParam & (1L << 30)) == 0)
-                button->Click();
+                Click();
             return 0;
         }
         if (wParam == VK_TAB) {
-            HWND form = GetParent(window);
-            HWND next = GetNextDlgTabItem(form, window, GetKeyState(VK_SHIFT) < 0);
+            HWND form = GetParent(Handle());
+            HWND next = GetNextDlgTabItem(form, Handle(), GetKeyState(VK_SHIFT) < 0);
             if (next != nullptr)
                 SetFocus(next);
             return 0;
@@ -117,15 +101,10 @@ LRESULT CALLBACK TButton::WindowProc(HWND window, UINT message, WPARAM wParam,
         if (wParam == L'\r' || wParam == L'\t')
             return 0;
         break;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProc));
-        button->handle_ = nullptr;
-        break;
     default:
         break;
     }
-    return CallWindowProcW(controlProc, window, message, wParam, lParam);
+    return Default(message, wParam, lParam);
 }
 
 }  // namespace drumo

@@ -3,8 +3,9 @@
 // in the system's button text colour only.
 #pragma once
 
-#include "platform/window/form_description.h"
-#include "platform/window/win32/object.h"
+#include "base_window.h"
+#include "object.h"
+#include "platform/window/description.h"
 
 #include <windows.h>
 
@@ -12,7 +13,7 @@
 
 namespace drumo {
 
-class TButton : public TObject {
+class TButton : public TObject, public TBaseWindow<TButton> {
 public:
     // Creates the control in `form`; `formFont` is used when the description
     // takes the form's font.
@@ -22,20 +23,16 @@ public:
     TNotifyEvent OnClick;
 
     // What a press of the button does: runs OnClick through Dispatch, so
-    // whatever the handler throws ends in an error box.
+    // whatever the handler throws ends in an error box (core.cpp).
     void Click();
-
-    HWND Handle() const { return handle_; }
 
     // Paints the button for the WM_DRAWITEM its form receives.
     void DrawItem(const DRAWITEMSTRUCT& item) const;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
-                                       LPARAM lParam) noexcept;
+    friend class TBaseWindow<TButton>;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-    HWND handle_ = nullptr;
-    WNDPROC controlProc_ = nullptr;  // the BUTTON class's own procedure
     HFONT font_ = nullptr;
     HFONT ownFont_ = nullptr;  // the button's own font, deleted with it
     TColor textColor_;

@@ -1,8 +1,8 @@
 #include "platform/window/error_box.h"
 
 #include "platform/errors.h"
-#include "platform/window/win32/application.h"
-#include "platform/window/win32/text.h"
+#include "application.h"
+#include "text.h"
 
 #include <windows.h>
 

@@ -1,34 +1,18 @@
-#include "platform/window/win32/form.h"
+#include "form.h"
 
+#include "application.h"
+#include "button.h"
+#include "gdi.h"
 #include "platform/errors.h"
-#include "platform/window/win32/application.h"
-#include "platform/window/win32/button.h"
-#include "platform/window/error_box.h"
-#include "platform/window/win32/gdi.h"
-#include "platform/window/win32/text.h"
+#include "text.h"
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace drumo {
 
 namespace {
 
 constexpr int kFirstControlId = 100;
-
-// The description stored in the program under the form's class name.
-std::string_view StoredDescription(std::string_view className)
-{
-    HMODULE module = GetModuleHandleW(nullptr);
-    const std::wstring name = WideFromUtf8(className);
-    HRSRC resource = FindResourceW(module, name.c_str(), RT_RCDATA);
-    HGLOBAL loaded = resource != nullptr ? LoadResource(module, resource) : nullptr;
-    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
-    if (bytes == nullptr)
-        throw Exception("The program holds no description of the form " + std::string(className));
-    return {static_cast<const char*>(bytes), SizeofResource(module, resource)};
-}
 
 DWORD StyleOf(const TFormDescription& form)
 {
@@ -38,11 +22,11 @@ DWORD StyleOf(const TFormDescription& form)
     case TBorderStyle::Single: style |= WS_CAPTION; break;
     case TBorderStyle::Sizeable: style |= WS_CAPTION | WS_THICKFRAME; break;
     }
-    if (form.SystemMenu)
+    if (form.BorderIcons.SystemMenu)
         style |= WS_SYSMENU;
-    if (form.Minimize)
+    if (form.BorderIcons.Minimize)
         style |= WS_MINIMIZEBOX;
-    if (form.Maximize)
+    if (form.BorderIcons.Maximize)
         style |= WS_MAXIMIZEBOX;
     return style;
 }
@@ -53,67 +37,39 @@ TForm::TForm() = default;
 
 TForm::~TForm()
 {
-    if (handle_ != nullptr)
-        DestroyWindow(handle_);
+    if (Handle() != nullptr)
+        DestroyWindow(Handle());
     buttons_.clear();
     if (font_ != nullptr)
         DeleteObject(font_);
 }
 
-void TForm::ReadForm(std::string_view className, std::initializer_list<TField> fields,
-                     std::initializer_list<THandler> handlers)
-{
-    const TFormDescription description =
-        ReadFormOfClass(StoredDescription(className), className, fields, handlers);
-
-    CreateWindowFrom(description);
-    int id = kFirstControlId;
-    for (const TButtonDescription& control : description.Buttons) {
-        // CheckFormClass made sure that the field and the handler exist.
-        const auto field = std::find_if(fields.begin(), fields.end(),
-                                        [&](const TField& f) { return f.Name == control.Name; });
-        TNotifyEvent onClick;
-        if (!control.OnClick.empty()) {
-            const auto handler =
-                std::find_if(handlers.begin(), handlers.end(),
-                             [&](const THandler& h) { return h.Name == control.OnClick; });
-            onClick = handler->Event;
-        }
-        buttons_.push_back(std::make_unique<TButton>(handle_, control, font_, id++));
-        buttons_.back()->OnClick = std::move(onClick);
-        *field->Button = buttons_.back().get();
-    }
-}
-
 void TForm::CreateWindowFrom(const TFormDescription& description)
 {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
     const std::wstring windowClass = WideFromUtf8(description.ClassName);
     const TApplication* application = LiveApplication();
-    WNDCLASSEXW registered = {};
-    registered.cbSize = sizeof registered;
-    if (!GetClassInfoExW(instance, windowClass.c_str(), &registered)) {
-        registered.lpfnWndProc = WindowProc;
-        registered.hInstance = instance;
-        registered.hIcon = application != nullptr ? application->BigIcon() : nullptr;
-        registered.hIconSm = application != nullptr ? application->SmallIcon() : nullptr;
-        registered.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        registered.lpszClassName = windowClass.c_str();
-        if (RegisterClassExW(&registered) == 0)
-            throw Exception("The window class " + description.ClassName +
-                            " cannot be registered");
-    }
+    if (!RegisterClassOnce(windowClass.c_str(),
+                           application != nullptr ? application->BigIcon() : nullptr,
+                           application != nullptr ? application->SmallIcon() : nullptr))
+        throw Exception("The window class " + std::string(description.ClassName) +
+                        " cannot be registered");
     color_ = description.Color;
     font_ = CreateDescribedFont(description.Font);
     // Width and Height are the outer size, as CreateWindowExW takes it.
-    handle_ = CreateWindowExW(0, windowClass.c_str(), WideFromUtf8(description.Caption).c_str(),
-                              StyleOf(description), description.Left, description.Top,
-                              description.Width, description.Height,
-                              application != nullptr ? application->Handle() : nullptr, nullptr,
-                              instance, this);
-    if (handle_ == nullptr)
-        throw Exception("The window " + description.Name + " cannot be created");
-    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    Create(windowClass.c_str(), WideFromUtf8(description.Caption).c_str(), StyleOf(description),
+           description.Left, description.Top, description.Width, description.Height,
+           application != nullptr ? application->Handle() : nullptr);
+    if (Handle() == nullptr)
+        throw Exception("The window " + std::string(description.Name) + " cannot be created");
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+}
+
+TButton* TForm::AddButton(const TButtonDescription& control)
+{
+    // The system's tab order is the order in which the controls are made.
+    const int id = kFirstControlId + static_cast<int>(buttons_.size());
+    buttons_.push_back(std::make_unique<TButton>(Handle(), control, font_, id));
+    return buttons_.back().get();
 }
 
 TButton* TForm::ButtonOf(HWND control) const
@@ -126,36 +82,17 @@ TButton* TForm::ButtonOf(HWND control) const
 
 void TForm::FocusControl()
 {
-    if (focused_ == nullptr || !IsWindow(focused_) || !IsChild(handle_, focused_) ||
+    if (focused_ == nullptr || !IsWindow(focused_) || !IsChild(Handle(), focused_) ||
         !IsWindowEnabled(focused_)) {
         // The first control in tab order.
         focused_ = buttons_.empty() ? nullptr : buttons_.front()->Handle();
     }
-    SetFocus(focused_ != nullptr ? focused_ : handle_);
+    SetFocus(focused_ != nullptr ? focused_ : Handle());
 }
 
-LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                   LPARAM lParam) noexcept
+LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        auto* created = static_cast<TForm*>(create->lpCreateParams);
-        created->handle_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return form->HandleMessage(window, message, wParam, lParam);
-    } catch (...) {
-        ShowCurrentException();
-        return 0;
-    }
-}
-
-LRESULT TForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+    HWND window = Handle();
     switch (message) {
     case WM_ERASEBKGND: {
         RECT client;
@@ -214,14 +151,10 @@ LRESULT TForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
             PostQuitMessage(0);
         break;
     }
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        handle_ = nullptr;
-        break;
     default:
         break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return Default(message, wParam, lParam);
 }
 
 }  // namespace drumo

@@ -1,6 +1,6 @@
-#include "platform/window/win32/gdi.h"
+#include "gdi.h"
 
-#include "platform/window/win32/text.h"
+#include "text.h"
 
 #include <string>
 
@@ -25,10 +25,10 @@ HFONT CreateDescribedFont(const TFontDescription& font)
 {
     LOGFONTW face = {};
     face.lfHeight = font.Height;
-    face.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
-    face.lfItalic = font.Italic ? TRUE : FALSE;
-    face.lfUnderline = font.Underline ? TRUE : FALSE;
-    face.lfStrikeOut = font.StrikeOut ? TRUE : FALSE;
+    face.lfWeight = font.Style.Bold ? FW_BOLD : FW_NORMAL;
+    face.lfItalic = font.Style.Italic ? TRUE : FALSE;
+    face.lfUnderline = font.Style.Underline ? TRUE : FALSE;
+    face.lfStrikeOut = font.Style.StrikeOut ? TRUE : FALSE;
     face.lfCharSet = static_cast<BYTE>(font.Charset);
     face.lfOutPrecision = OUT_DEFAULT_PRECIS;
     face.lfClipPrecision = CLIP_DEFAULT_PRECIS;

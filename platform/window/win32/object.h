@@ -2,8 +2,6 @@
 // object that raised the event.
 #pragma once
 
-#include <functional>
-
 namespace drumo {
 
 class TObject {
@@ -13,8 +11,5 @@ public:
     TObject& operator=(const TObject&) = delete;
     virtual ~TObject() = default;
 };
-
-// Event handler of a control: receives the control that raised the event.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 }  // namespace drumo

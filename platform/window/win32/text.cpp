@@ -1,4 +1,4 @@
-#include "platform/window/win32/text.h"
+#include "text.h"
 
 #include <windows.h>
 

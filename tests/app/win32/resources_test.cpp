@@ -1,15 +1,13 @@
 // The resources of drumo-itunesdb.exe as Windows reads them: the version
-// record (what Explorer shows under Properties, Details), the icon in every
-// size, and the form's stored description.
+// record (what Explorer shows under Properties, Details) and the icon in
+// every size.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -193,15 +191,6 @@ TEST_F(ProgramResources, MainIconComesIn16To256Pixels)
     }
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         EXPECT_TRUE(sizes.count(size)) << "no " << size << "-pixel picture";
-}
-
-TEST_F(ProgramResources, CarriesTheFormDescriptionAsWritten)
-{
-    std::ifstream in(DRUMO_FORM_DESCRIPTION, std::ios::binary);
-    std::ostringstream written;
-    written << in.rdbuf();
-    ASSERT_FALSE(written.str().empty());
-    EXPECT_EQ(Bytes(L"TFORM1", RT_RCDATA), written.str());
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// What every window layer shares, above the system: the half of the
+// application object that owns the forms, and the procedures that the
+// layers' classes declare and this core defines (TForm::ReadForm,
+// TButton::Click).
+#pragma once
+
+#include "platform/window/error_box.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace drumo {
+
+class TApplication;
+class TForm;
+
+// The application object's forms and title. The layer's TApplication
+// derives from it, brings up its system and runs the loop.
+class TCustomApplication {
+public:
+    TCustomApplication(const TCustomApplication&) = delete;
+    TCustomApplication& operator=(const TCustomApplication&) = delete;
+
+    // The application's title (UTF-8): the caption of every error box.
+    void Title(const std::string& title) { title_ = title; }
+    const std::string& Title() const { return title_; }
+
+    // Creates a form (its constructor reads the stored description); the
+    // application owns it from then on and the first one is the main form.
+    // A form that cannot be created is shown as an error, and Run then ends
+    // the program with exit code 1.
+    template <class Form>
+    void CreateForm(Form*& form)
+    {
+        form = nullptr;
+        try {
+            auto created = std::make_unique<Form>();
+            form = created.get();
+            AdoptForm(std::move(created));
+        } catch (...) {
+            ShowCurrentException();
+            failed_ = true;
+        }
+    }
+
+    TForm* MainForm() const { return mainForm_; }
+
+protected:
+    TCustomApplication();
+    ~TCustomApplication();
+
+    // Whether Run may show the main form: one was created, and none failed.
+    bool CanRun() const { return !failed_ && mainForm_ != nullptr; }
+    // Destroys the forms; the layer does it before its system goes.
+    void DestroyForms();
+
+    std::vector<std::unique_ptr<TForm>> forms_;
+    std::string title_;
+
+private:
+    void AdoptForm(std::unique_ptr<TForm> form);
+
+    TForm* mainForm_ = nullptr;
+    bool failed_ = false;
+};
+
+// The application object alive now, nullptr when there is none.
+TApplication* LiveApplication();
+
+}  // namespace drumo

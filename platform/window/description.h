@@ -1,0 +1,124 @@
+// The stored description of a form: its settings and those of its controls,
+// as constant data that the form class's own file writes and every window
+// layer reads when it creates the form. A control's field and its handler
+// are bound through member pointers, so a misspelt name does not compile.
+#pragma once
+
+#include "object.h"  // the layer's TObject, found on the layer's include folder
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+namespace drumo {
+
+class TButton;
+class TForm;
+
+// Event handler of a control: receives the control that raised the event.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// Indexes of the system colours, as Windows numbers them.
+inline constexpr int colorActiveCaption = 2;
+inline constexpr int colorWindowText = 8;
+
+// A colour: a system colour, which follows the desktop's scheme, or a plain
+// red-green-blue one.
+struct TColor {
+    int SystemIndex = -1;  // a color* index above, -1 for a plain colour
+    std::uint8_t Red = 0;
+    std::uint8_t Green = 0;
+    std::uint8_t Blue = 0;
+
+    constexpr bool IsSystem() const { return SystemIndex >= 0; }
+};
+
+inline constexpr TColor clActiveCaption{colorActiveCaption, 0, 0, 0};
+inline constexpr TColor clWindowText{colorWindowText, 0, 0, 0};
+inline constexpr TColor clRed{-1, 255, 0, 0};
+
+// Character sets of a font, as Windows numbers them.
+inline constexpr int charsetDefault = 1;
+
+struct TFontStyles {
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+};
+
+struct TFontDescription {
+    std::string_view Name;
+    int Height = 0;  // pixels; negative: the letters alone, positive: the whole cell
+    TColor Color;
+    int Charset = charsetDefault;
+    TFontStyles Style;
+};
+
+// A control's field in its form, and an event handler of the form, reached
+// from the form itself.
+using TFieldOfForm = TButton*& (*)(TForm& form);
+using THandlerOfForm = void (*)(TForm& form, TObject* Sender);
+
+struct TButtonDescription {
+    std::string_view Name;
+    std::string_view Caption;  // UTF-8
+    int Left = 0;              // in the form's client area
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool ParentFont = true;  // false: Font below is the button's own
+    TFontDescription Font;   // unused when ParentFont is true
+    int TabOrder = 0;
+    TFieldOfForm Field = nullptr;       // receives the button
+    THandlerOfForm OnClick = nullptr;   // nullptr for none
+};
+
+enum class TBorderStyle { None, Single, Sizeable };
+
+struct TBorderIcons {
+    bool SystemMenu = false;
+    bool Minimize = false;
+    bool Maximize = false;
+};
+
+struct TFormDescription {
+    std::string_view Name;
+    std::string_view ClassName;
+    std::string_view Caption;  // UTF-8
+    int Left = 0;              // outer top-left corner on the screen
+    int Top = 0;
+    int Width = 0;  // outer size, frame and title bar included
+    int Height = 0;
+    TBorderStyle BorderStyle = TBorderStyle::Sizeable;
+    TBorderIcons BorderIcons;
+    TColor Color;
+    TFontDescription Font;
+    std::span<const TButtonDescription> Buttons;
+};
+
+// The class of a member pointer's member.
+template <class Member>
+struct TClassOf;
+template <class Class, class Type>
+struct TClassOf<Type Class::*> {
+    using type = Class;
+};
+
+// The field `Member` (a TButton* member of a form class) as a TFieldOfForm.
+template <auto Member>
+TButton*& FieldOf(TForm& form)
+{
+    return static_cast<typename TClassOf<decltype(Member)>::type&>(form).*Member;
+}
+
+// The handler `Member` (a member function of a form class that receives
+// the sender) as a THandlerOfForm.
+template <auto Member>
+void HandlerOf(TForm& form, TObject* Sender)
+{
+    (static_cast<typename TClassOf<decltype(Member)>::type&>(form).*Member)(Sender);
+}
+
+}  // namespace drumo
