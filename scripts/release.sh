@@ -78,7 +78,7 @@ mkdir -p "$out"
 (cd "$out" && rm -f "${downloads[@]}" SHA256SUMS)
 
 source_of=$(git rev-parse --short HEAD)
-[ "$dirty" = yes ] && source_of+=" and the changes not committed"
+[ "$tree" = HEAD ] || source_of+=" and the changes not committed"
 echo "==> $name.tar.gz: the source of $source_of"
 git archive --format=tar --prefix="$name/" "$tree" | gzip -9n >"$out/$name.tar.gz"
 tar -xzf "$out/$name.tar.gz" -C "$work"
