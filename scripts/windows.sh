@@ -6,14 +6,18 @@
 # in ~/.cache/drumo-itunesdb/wine32), checks that the two command lines write
 # the same databases, and writes the two portable zips.
 #
-#   scripts/windows.sh OUTDIR
+#   scripts/windows.sh OUTDIR [--no-tests]
 #
+# --no-tests builds the programs alone and runs no test (a second build of a
+# release, to compare its bytes with the first).
 # OUTDIR/drumo-itunesdb-<version>-win64.zip and -win32.zip each hold the
 # programs and a README.txt for Windows users.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-if (($# != 1)); then
-    echo "usage: scripts/windows.sh OUTDIR" >&2
+tests=ON
+[ "${2:-}" = --no-tests ] && tests=OFF
+if (($# < 1 || $# > 2)) || { (($# == 2)) && [ "$tests" = ON ]; }; then
+    echo "usage: scripts/windows.sh OUTDIR [--no-tests]" >&2
     exit 2
 fi
 out=$(realpath -m "$1")
@@ -58,7 +62,7 @@ use_wine() {  # use_wine WINE ARCH PREFIX: the prefix made, its server started
 
 build_target() {  # build_target ARCH BUILD_DIR [CMAKE ARGS...]
     cmake -S "$root" -B "$2" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-$1.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DDRUMO_WERROR="$werror" "${@:3}"
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$tests" -DDRUMO_WERROR="$werror" "${@:3}"
     cmake --build "$2" --parallel "$jobs"
 }
 
@@ -81,24 +85,35 @@ pack() {  # pack BUILD_DIR SUFFIX
     cmake --install "$build" --prefix "$stage" --strip >/dev/null
     local zip="$out/drumo-itunesdb-$version-$2.zip"
     rm -f "$zip"
-    (cd "$stage" && zip -q -X -r "$zip" .)
+    # A release dates every entry from SOURCE_DATE_EPOCH. The entries go in
+    # in name order, their times in UTC, without the extra fields that
+    # would keep owners and exact times.
+    if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+        find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+    fi
+    (cd "$stage" && find . -mindepth 1 | LC_ALL=C sort | TZ=UTC zip -q -X -@ "$zip")
     echo "$zip:"
     (cd "$stage" && ls -l)
 }
 
-use_wine "$wine64" win64 "$root/build-win64/wine"
-build_target x86_64 "$root/build-win64"
-suite "$root/build-win64"
+if [ "$tests" = OFF ]; then
+    build_target x86_64 "$root/build-win64"
+    build_target i686 "$root/build-win32"
+else
+    use_wine "$wine64" win64 "$root/build-win64/wine"
+    build_target x86_64 "$root/build-win64"
+    suite "$root/build-win64"
 
-wine32=$("$root/scripts/wine32.sh")
-echo "32-bit Wine: $wine32"
-use_wine "$wine32" win32 "$root/build-win32/wine"
-build_target i686 "$root/build-win32" -DDRUMO_WINE="$wine32"
-suite "$root/build-win32"
+    wine32=$("$root/scripts/wine32.sh")
+    echo "32-bit Wine: $wine32"
+    use_wine "$wine32" win32 "$root/build-win32/wine"
+    build_target i686 "$root/build-win32" -DDRUMO_WINE="$wine32"
+    suite "$root/build-win32"
 
-bash "$root/tests/app/win32/cli_cross_check.sh" \
-    --wine64 "$wine64" --prefix64 "$root/build-win64/wine" --cli64 "$root/build-win64/app/drumo-itunesdb-cli.exe" \
-    --wine32 "$wine32" --prefix32 "$root/build-win32/wine" --cli32 "$root/build-win32/app/drumo-itunesdb-cli.exe"
+    bash "$root/tests/app/win32/cli_cross_check.sh" \
+        --wine64 "$wine64" --prefix64 "$root/build-win64/wine" --cli64 "$root/build-win64/app/drumo-itunesdb-cli.exe" \
+        --wine32 "$wine32" --prefix32 "$root/build-win32/wine" --cli32 "$root/build-win32/app/drumo-itunesdb-cli.exe"
+fi
 
 mkdir -p "$out"
 pack "$root/build-win64" win64
