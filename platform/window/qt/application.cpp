@@ -77,7 +77,7 @@ void TApplication::Initialize()
 {
     const QDir pictures(QStringLiteral(":/MAINICON"));
     QIcon icon;
-    const QStringList files = pictures.entryList({QStringLiteral("*.rgba")}, QDir::Files);
+    const QStringList files = pictures.entryList(QDir::Files);
     for (const QString& file : files)
         AddIconPicture(icon, pictures.filePath(file));
     QApplication::setWindowIcon(icon);
