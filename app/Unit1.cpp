@@ -19,7 +19,7 @@ constexpr TButtonDescription Form1Controls[] = {{
     .Left = 0, .Top = 8, .Width = 281, .Height = 49,
     .ParentFont = false,
     .Font = {.Name = "Comic Sans MS", .Height = -11, .Color = clRed,
-             .Charset = charsetDefault, .Style = {}},
+             .Charset = charsetDefault},
     .TabOrder = 0,
     .Field = FieldOf<&TForm1::Button1>,
     .OnClick = HandlerOf<&TForm1::Button1Click>,
@@ -34,7 +34,7 @@ constexpr TFormDescription Form1Description = {
     .BorderIcons = {.SystemMenu = true, .Minimize = true, .Maximize = true},
     .Color = clActiveCaption,
     .Font = {.Name = "MS Sans Serif", .Height = -11, .Color = clWindowText,
-             .Charset = charsetDefault, .Style = {}},
+             .Charset = charsetDefault},
     .Buttons = Form1Controls,
 };
 

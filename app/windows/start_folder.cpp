@@ -3,16 +3,22 @@
 // its name becomes the current folder before the window shows, so that every
 // press works there; without one the program works in the folder it was
 // started in, the card's root. The command line is read as UTF-16, so a
-// folder named in any letters is entered.
+// folder named in any letters is entered. The words are the C run-time's,
+// split by the rules of CommandLineToArgvW (quotes group, a backslash
+// escapes a quote), read without loading shell32, and the DLLs it brings,
+// at every start.
 #include "app/start_folder.h"
 
 #include "platform/window/window.h"
 
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <string>
+
+// msvcrt's own reading of the wide command line, which the run-time's start
+// calls only for a wide main; it has no declaration in the headers.
+extern "C" int __cdecl __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment,
+                                      int expandWildcards, int* startupInfo);
 
 namespace {
 
@@ -55,12 +61,13 @@ std::optional<int> AnswerHelpOrVersion(int /*argc*/, char* /*argv*/[])
 std::optional<int> EnterStartFolder(int /*argc*/, char* /*argv*/[])
 {
     int count = 0;
-    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (words == nullptr)
+    wchar_t** words = nullptr;
+    wchar_t** environment = nullptr;
+    int startupInfo = 0;  // the new-handler mode: unchanged
+    if (__wgetmainargs(&count, &words, &environment, 0, &startupInfo) < 0 || words == nullptr)
         return std::nullopt;
     std::wstring folder = count >= 2 ? words[1] : L"";
     const std::wstring extra = count >= 3 ? words[2] : L"";
-    LocalFree(words);
     if (!extra.empty()) {
         drumo::ShowException("unexpected argument '" + AnsiFromWide(extra) + "'");
         return 1;

@@ -1,7 +1,7 @@
-// What every window layer shares, above the system: the half of the
-// application object that owns the forms, the display of an error that an
-// event handler lets escape, and the procedures that the layers' classes
-// declare and this core defines (TForm::ReadForm, TButton::Click).
+// What every window layer shares above the system: the half of the
+// application object that owns the forms, the display of errors, and the
+// procedures that the layers' classes declare and this core defines
+// (TForm::ReadForm, TButton::Click).
 #pragma once
 
 #include <memory>
@@ -13,18 +13,15 @@ namespace drumo {
 class TApplication;
 class TForm;
 
-// Shows `message` (8-bit text; the "." rule of MessageForDisplay applied) in
-// a modal box captioned with the application's title, with the stop icon and
-// one OK button. Returns when OK is pressed, the window that was active
-// before active again. With Qt the box is owned by the active window; on
-// Windows by the application's window, the program's other windows disabled
-// while it is up. The layer's own.
+// Shows `message` (8-bit text, MessageForDisplay's "." rule applied) in a
+// modal box with the stop icon and one OK button, captioned with the
+// application's title; the window active before is active again after OK.
+// The layer's own.
 void ShowException(const std::string& message);
 
-// Shows the error being handled in a catch block: the message of a
-// drumo::Exception, what() of any other standard exception, a fixed text for
-// anything else. Never throws, so no error crosses a Qt frame or a window
-// procedure.
+// Shows the error being handled in a catch block: a drumo::Exception's
+// message, another exception's what(), else a fixed text. Never throws, so
+// no error crosses a Qt frame or a window procedure.
 void ShowCurrentException() noexcept;
 
 // The application object's forms and title. The layer's TApplication
@@ -38,10 +35,9 @@ public:
     void Title(const std::string& title) { title_ = title; }
     const std::string& Title() const { return title_; }
 
-    // Creates a form (its constructor reads the stored description); the
-    // application owns it from then on and the first one is the main form.
-    // A form that cannot be created is shown as an error, and Run then ends
-    // the program with exit code 1.
+    // Creates a form, which reads its stored description; the application
+    // owns it, the first being the main form. A form that cannot be created
+    // is shown as an error, and Run then ends the program with exit code 1.
     template <class Form>
     void CreateForm(Form*& form)
     {

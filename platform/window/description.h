@@ -1,7 +1,7 @@
-// The stored description of a form: its settings and those of its controls,
-// as constant data that the form class's own file writes and every window
-// layer reads when it creates the form. A control's field and its handler
-// are bound through member pointers, so a misspelt name does not compile.
+// The stored description of a form and its controls: constant data that the
+// form class's own file writes and every window layer reads to create the
+// form. Fields and handlers are bound through member pointers, so a
+// misspelt name does not compile.
 #pragma once
 
 #include "object.h"  // the layer's TObject, found on the layer's include folder
@@ -41,19 +41,12 @@ inline constexpr TColor clRed{-1, 255, 0, 0};
 // Character sets of a font, as Windows numbers them.
 inline constexpr int charsetDefault = 1;
 
-struct TFontStyles {
-    bool Bold = false;
-    bool Italic = false;
-    bool Underline = false;
-    bool StrikeOut = false;
-};
-
+// A font of regular weight and no style, the only kind the forms use.
 struct TFontDescription {
     std::string_view Name;
     int Height = 0;  // pixels; negative: the letters alone, positive: the whole cell
     TColor Color;
     int Charset = charsetDefault;
-    TFontStyles Style;
 };
 
 // A control's field in its form, and an event handler of the form, reached
@@ -98,22 +91,21 @@ struct TFormDescription {
     std::span<const TButtonDescription> Buttons;
 };
 
-// The form class of `Member` (a member of a form class), seen in `form`.
+// `form` seen as the form class that declares `Member`.
 template <class Form, class Type>
 Form& FormOf(TForm& form, Type Form::*)
 {
     return static_cast<Form&>(form);
 }
 
-// The field `Member` (a TButton* member of a form class) as a TFieldOfForm.
+// A form class's TButton* member as a TFieldOfForm, and its handler (a
+// member function that receives the sender) as a THandlerOfForm.
 template <auto Member>
 TButton*& FieldOf(TForm& form)
 {
     return FormOf(form, Member).*Member;
 }
 
-// The handler `Member` (a member function of a form class that receives
-// the sender) as a THandlerOfForm.
 template <auto Member>
 void HandlerOf(TForm& form, TObject* Sender)
 {

@@ -1,9 +1,7 @@
-// The window layer: the application object, the form and the push button,
-// and the display of an error that escapes an event handler. The build
-// chooses the layer of the target system by putting its folder on the
-// include path: win32/ (user32) on Windows, qt/ (Qt Widgets) elsewhere. Its
-// headers carry the same names in both folders and are included here by
-// those names alone; the shared core's by their full path.
+// The window layer: the application object, the form, the push button and
+// the display of errors that escape an event handler. The build puts the
+// folder of the target system's layer on the include path, win32/ (user32)
+// or qt/ (Qt Widgets); its headers, named alike in both, are found by name.
 #pragma once
 
 #include "platform/window/core.h"

@@ -640,7 +640,7 @@ constexpr drumo::TFormDescription kTwoButtonsForm = {
     .BorderStyle = drumo::TBorderStyle::Sizeable, .BorderIcons = {},
     .Color = drumo::clActiveCaption,
     .Font = {.Name = "DejaVu Sans", .Height = -11, .Color = drumo::clWindowText,
-             .Charset = drumo::charsetDefault, .Style = {}},
+             .Charset = drumo::charsetDefault},
     .Buttons = kTwoButtons,
 };
 

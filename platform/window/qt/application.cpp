@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -41,21 +40,17 @@ void ChoosePlatform(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
-// Adds one picture of the application icon: raw 8-bit RGBA pixels in a
-// file named after its size ("16x16.rgba"), which need no image decoder.
-void AddIconPicture(QIcon& icon, const QString& path)
+// Adds one square picture of the application icon: raw 8-bit RGBA pixels,
+// which need no image decoder, in a file named after its size ("16x16.rgba").
+void AddIconPicture(QIcon& icon, const QDir& folder, const QString& name)
 {
-    const QStringList size = QFileInfo(path).completeBaseName().split(QLatin1Char('x'));
-    const int width = size.value(0).toInt();
-    const int height = size.value(1).toInt();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int side = name.section(QLatin1Char('x'), 0, 0).toInt();
+    QFile file(folder.filePath(name));
+    const QByteArray pixels = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (side <= 0 || pixels.size() != qsizetype(side) * side * 4)
         return;
-    const QByteArray pixels = file.readAll();
-    if (width <= 0 || height <= 0 || pixels.size() != qsizetype(width) * height * 4)
-        return;
-    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), width, height,
-                       width * 4, QImage::Format_RGBA8888);
+    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), side, side, side * 4,
+                       QImage::Format_RGBA8888);
     icon.addPixmap(QPixmap::fromImage(image));  // copies the pixels
 }
 
@@ -77,9 +72,9 @@ void TApplication::Initialize()
 {
     const QDir pictures(QStringLiteral(":/MAINICON"));
     QIcon icon;
-    const QStringList files = pictures.entryList({QStringLiteral("*.rgba")}, QDir::Files);
-    for (const QString& file : files)
-        AddIconPicture(icon, pictures.filePath(file));
+    const QStringList names = pictures.entryList(QDir::Files);
+    for (const QString& name : names)
+        AddIconPicture(icon, pictures, name);
     QApplication::setWindowIcon(icon);
 }
 

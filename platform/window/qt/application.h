@@ -14,8 +14,8 @@ namespace drumo {
 
 class TApplication : public TCustomApplication {
 public:
-    // Where an X display is reachable, Qt draws there (XWayland under
-    // Wayland) unless the user chose a platform (QT_QPA_PLATFORM, -platform).
+    // Brings up Qt: on X wherever a display is reachable, unless the user
+    // chose a platform.
     TApplication(int& argc, char** argv);
     ~TApplication();
 

@@ -29,14 +29,12 @@ protected:
     void changeEvent(QEvent* event) override;
 };
 
-// Gives `widget` the font to draw with in place of its own, on every font
-// change of the layer's widgets: its own when the family is installed;
-// otherwise the same size and style in the desktop's general font, a plain
-// sans-serif (Cyrillic letters it lacks come from the sans-serif fonts that
-// have them). Left to itself, fontconfig draws a missing family with
-// whatever it lists for that name, which for "Comic Sans MS" may be a
-// calligraphic italic. The family it sets is installed, so the change it
-// sends back leaves the font as it is.
+// Called on every font change of the layer's widgets: keeps `widget`'s font
+// when its family is installed, else draws the same size in the desktop's
+// general font, a plain sans-serif. Left to itself, fontconfig draws a
+// missing family with whatever it lists for the name, which for "Comic Sans
+// MS" may be a calligraphic italic. The family set is installed, so the
+// change this sends back leaves the font as it is.
 void UseInstalledFont(QWidget* widget);
 
 }  // namespace drumo

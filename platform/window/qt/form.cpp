@@ -46,10 +46,6 @@ QFont FontOf(const TFontDescription& font)
 {
     QFont face(Text(font.Name));
     face.setPointSize(static_cast<int>(std::lround(std::abs(font.Height) * 72.0 / 96.0)));
-    face.setBold(font.Style.Bold);
-    face.setItalic(font.Style.Italic);
-    face.setUnderline(font.Style.Underline);
-    face.setStrikeOut(font.Style.StrikeOut);
     return face;
 }
 

@@ -14,12 +14,10 @@ namespace drumo {
 
 class TButton;
 
-// Its font, and that of its controls, is drawn as UseInstalledFont gives it.
-// Left and Top of the description place the outer frame's top-left corner;
-// Width and Height are the outer size: once the window system reports the
-// frame around the shown window, the client area is cut so that the frame
-// measures that size. Where no frame is reported, the client area has that
-// size.
+// Its fonts are drawn as UseInstalledFont gives them. Left and Top place
+// the outer frame's top-left corner; Width and Height are the outer size:
+// once the window system reports the frame, the client area is cut to fit,
+// and where none is reported the client area has that size.
 class TForm : public QWidget {
     Q_OBJECT
 

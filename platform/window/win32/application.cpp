@@ -67,23 +67,18 @@ int TApplication::Run()
     const WORD asked = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow
                                                                       : SW_SHOWNORMAL;
     HWND form = MainWindow();
-    switch (asked) {
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-    case SW_FORCEMINIMIZE:
+    if (asked == SW_SHOWMINIMIZED || asked == SW_MINIMIZE || asked == SW_SHOWMINNOACTIVE ||
+        asked == SW_FORCEMINIMIZE) {
         // Only the taskbar entry, minimised; the form shows when it is
         // restored.
         ShowWindow(Handle(), SW_SHOWMINNOACTIVE);
         hiddenForms_.push_back(form);
-        break;
-    default:
+    } else {
         // Maximised, or else normal: hidden is not an offer, a hidden window
         // could never be closed.
         ShowWindow(Handle(), SW_SHOWNOACTIVATE);
         ShowWindow(form, asked == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
         SetForegroundWindow(form);
-        break;
     }
 
     MSG message;

@@ -5,12 +5,13 @@ namespace drumo {
 namespace {
 
 // The program's icon resource "MAINICON" in one size, the system's
-// application icon when the program has none.
+// application icon when the program has none; loaded once however many
+// window classes show it.
 HICON LoadMainIcon(int sizeMetricX, int sizeMetricY)
 {
     auto* icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
                                                GetSystemMetrics(sizeMetricX),
-                                               GetSystemMetrics(sizeMetricY), LR_DEFAULTCOLOR));
+                                               GetSystemMetrics(sizeMetricY), LR_SHARED));
     return icon != nullptr ? icon : LoadIconW(nullptr, IDI_APPLICATION);
 }
 

@@ -1,9 +1,8 @@
 // The one window procedure of the layer's windows: the object behind a
-// window is stored with it (at WM_NCCREATE for a window of a class the
-// layer registers, on subclassing for a system control), every message is
-// forwarded to the object's HandleMessage, and whatever that throws is
-// shown in an error box and never crosses into the system. Beside it, what
-// the layer's windows share in the system's terms: texts and colours.
+// window is stored with it (at WM_NCCREATE, or on subclassing a system
+// control), every message goes to the object's HandleMessage, and whatever
+// that throws is shown in an error box, never crossing into the system.
+// Beside it, what the layer's windows share: texts and colours.
 #pragma once
 
 #include "platform/window/core.h"
@@ -16,11 +15,9 @@
 
 namespace drumo {
 
-// The wide text that the system's W functions take. Texts of the program's
-// own (captions, titles, the form description) are UTF-8, drawn right
-// whatever the system's code page; texts that come from the system's A
-// functions (file names, and the error messages that may hold them) are in
-// its 8-bit code page, CP_ACP.
+// The wide text that the system's W functions take, from the program's own
+// UTF-8 texts, or from texts in the system's 8-bit code page (CP_ACP) such
+// as error messages that hold a file name.
 inline std::wstring Wide(std::string_view text, UINT codePage = CP_UTF8)
 {
     if (text.empty())
@@ -40,8 +37,8 @@ inline COLORREF ColorOf(const TColor& color)
 }
 
 // Registers the window class `name` with `procedure` and the application
-// icon unless the program has registered it already; false when the system
-// refuses.
+// icon, once per program; false when the system refuses. (Out of line: the
+// layer alone is built with the system's wide names, IDC_ARROW among them.)
 bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure);
 
 // `Window` derives from TBaseWindow<Window> and declares
@@ -57,8 +54,7 @@ protected:
     TBaseWindow(const TBaseWindow&) = delete;
     TBaseWindow& operator=(const TBaseWindow&) = delete;
 
-    // Registers the window class `name` once per program, with the
-    // layer's procedure. Returns false when the system refuses.
+    // Registers the window class `name` with the layer's procedure.
     static bool RegisterClassOnce(const wchar_t* name)
     {
         return RegisterWindowClass(name, Procedure);

@@ -30,20 +30,13 @@ DWORD StyleOf(const TFormDescription& form)
 }
 
 // A new font; the face that the system maps the name to when no font of that
-// name is installed.
+// name is installed. Precision, quality and pitch are the defaults (0).
 HFONT CreateDescribedFont(const TFontDescription& font)
 {
     LOGFONTW face = {};
     face.lfHeight = font.Height;
-    face.lfWeight = font.Style.Bold ? FW_BOLD : FW_NORMAL;
-    face.lfItalic = font.Style.Italic ? TRUE : FALSE;
-    face.lfUnderline = font.Style.Underline ? TRUE : FALSE;
-    face.lfStrikeOut = font.Style.StrikeOut ? TRUE : FALSE;
+    face.lfWeight = FW_NORMAL;
     face.lfCharSet = static_cast<BYTE>(font.Charset);
-    face.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    face.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    face.lfQuality = DEFAULT_QUALITY;
-    face.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
     Wide(font.Name).copy(face.lfFaceName, LF_FACESIZE - 1);
     return CreateFontIndirectW(&face);
 }
