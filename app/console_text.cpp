@@ -1,6 +1,8 @@
 #include "app/console_text.h"
 
 #ifdef _WIN32
+#include "platform/win32/wide.h"
+
 #include <io.h>
 #include <windows.h>
 #endif
@@ -57,12 +59,7 @@ void WriteText(std::FILE* out, std::string_view text)
     const auto console = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(out)));
     DWORD mode = 0;
     if (console != INVALID_HANDLE_VALUE && GetConsoleMode(console, &mode) && !text.empty()) {
-        const int length = static_cast<int>(text.size());
-        std::wstring wide(
-            static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0)),
-            L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(),
-                            static_cast<int>(wide.size()));
+        const std::wstring wide = Wide(text);
         std::fflush(out);  // what was printed before comes first
         DWORD written = 0;
         WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);

@@ -7,6 +7,7 @@
 
 #include "platform/errors.h"
 #include "platform/win32/calls.h"
+#include "platform/win32/wide.h"
 
 #include <cwchar>
 #include <iterator>
@@ -32,17 +33,6 @@ int EndOrError()
 {
     const int code = LastErrorCode();
     return code == ERROR_FILE_NOT_FOUND ? ioNoMoreFiles : code;
-}
-
-std::wstring WideFromUtf8(std::string_view text)
-{
-    const int length = static_cast<int>(text.size());
-    std::wstring wide(static_cast<std::size_t>(
-                          MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0)),
-                      L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(),
-                        static_cast<int>(wide.size()));
-    return wide;
 }
 
 // Stores the entry's long name as UTF-8 in `utf8`; false (and `utf8` empty)
@@ -100,7 +90,7 @@ int FindFirst(std::string_view pattern, int mask, TSearchRec& rec)
     rec.pattern.assign(pattern);
     rec.mask = mask;
     WIN32_FIND_DATAW data{};
-    const HANDLE search = rec.calls->findFirstFile(WideFromUtf8(pattern).c_str(), &data);
+    const HANDLE search = rec.calls->findFirstFile(Wide(pattern).c_str(), &data);
     if (search == INVALID_HANDLE_VALUE)
         return EndOrError();
     rec.handle = search;

@@ -2,32 +2,16 @@
 // window is stored with it (at WM_NCCREATE, or on subclassing a system
 // control), every message goes to the object's HandleMessage, and whatever
 // that throws is shown in an error box, never crossing into the system.
-// Beside it, what the layer's windows share: texts and colours.
+// Beside it, what the layer's windows share: colours (texts: wide.h).
 #pragma once
 
+#include "platform/win32/wide.h"
 #include "platform/window/core.h"
 #include "platform/window/description.h"
 
 #include <windows.h>
 
-#include <string>
-#include <string_view>
-
 namespace drumo {
-
-// The wide text that the system's W functions take, from the program's own
-// UTF-8 texts, or from texts in the system's 8-bit code page (CP_ACP) such
-// as error messages that hold a file name.
-inline std::wstring Wide(std::string_view text, UINT codePage = CP_UTF8)
-{
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
-    return wide;
-}
 
 // The colour now: a system colour as the desktop's scheme has it.
 inline COLORREF ColorOf(const TColor& color)
