@@ -8,8 +8,7 @@
 #   (default: --sizes 2000, the 25 names beside 2,000 other files).
 # - x86_64 only: the window's start-up to its first frame drawn, against a
 #   minimal Win32 program showing one button in a 289 by 96 window
-#   (bench/win32/minimal_window.c), alone and with our manifest (Common
-#   Controls 6), on an Xvfb screen, DRUMO_STARTUP_ROUNDS
+#   (bench/win32/minimal_window.c), on an Xvfb screen, DRUMO_STARTUP_ROUNDS
 #   rounds (default 40).
 #
 # The x86_64 programs (Release, in build-win64-bench) run under wine64; with
@@ -53,5 +52,4 @@ cd "$work"
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
     "$wine" "$build/bench/drumo-bench-startup.exe" "${DRUMO_STARTUP_ROUNDS:-40}" \
     "minimal Win32 program=$(windows_path "$build/bench/minimal_window.exe")" \
-    "the same, our manifest=$(windows_path "$build/bench/minimal_window_manifest.exe")" \
     "drumo-itunesdb=$(windows_path "$build/app/drumo-itunesdb.exe")"

@@ -26,6 +26,28 @@ BOOL CALLBACK DisableWindow(HWND window, LPARAM data)
     return TRUE;
 }
 
+// A message box in the system's current look: Common Controls 6, which the
+// program's manifest resource 2 asks for, active while the box is up. The
+// start does without them (the form draws its own button), which spares
+// loading them at start-up; a program without that resource shows the box
+// in the classic look.
+void CurrentLookMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption)
+{
+    ACTCTXW look = {};
+    look.cbSize = sizeof look;
+    look.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID | ACTCTX_FLAG_HMODULE_VALID;
+    look.hModule = GetModuleHandleW(nullptr);
+    look.lpResourceName = ISOLATIONAWARE_MANIFEST_RESOURCE_ID;
+    HANDLE context = CreateActCtxW(&look);
+    ULONG_PTR cookie = 0;
+    const bool active = context != INVALID_HANDLE_VALUE && ActivateActCtx(context, &cookie);
+    MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+    if (active)
+        DeactivateActCtx(0, cookie);
+    if (context != INVALID_HANDLE_VALUE)
+        ReleaseActCtx(context);
+}
+
 }  // namespace
 
 TApplication::~TApplication()
@@ -156,7 +178,7 @@ void ShowException(const std::string& message)
     // thread's other windows.
     Disabling disabling{owner, {}};
     EnumThreadWindows(GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&disabling));
-    MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+    CurrentLookMessageBox(owner, text, caption);
     for (auto window = disabling.windows.rbegin(); window != disabling.windows.rend(); ++window)
         EnableWindow(*window, TRUE);
     if (active != nullptr && IsWindow(active))

@@ -13,9 +13,12 @@
 // seconds for the state and exits 1 when it does not come.
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -74,6 +77,33 @@ std::string Hex(COLORREF color)
     std::snprintf(text, sizeof text, "%02x%02x%02x", GetRValue(color), GetGValue(color),
                   GetBValue(color));
     return text;
+}
+
+// Whether the program behind `window` has Common Controls (comctl32.dll)
+// loaded: "loaded", "absent", or "unknown" when its modules cannot be read.
+std::string CommonControls(HWND window)
+{
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id);
+    if (process == nullptr)
+        return "unknown";
+    std::vector<HMODULE> modules(1024);
+    DWORD bytes = 0;
+    std::string state = "unknown";
+    if (EnumProcessModules(process, modules.data(), static_cast<DWORD>(modules.size() * sizeof(HMODULE)),
+                           &bytes)) {
+        state = "absent";
+        modules.resize(std::min<std::size_t>(modules.size(), bytes / sizeof(HMODULE)));
+        for (HMODULE module : modules) {
+            wchar_t name[MAX_PATH] = {};
+            if (GetModuleBaseNameW(process, module, name, MAX_PATH) != 0 &&
+                _wcsicmp(name, L"comctl32.dll") == 0)
+                state = "loaded";
+        }
+    }
+    CloseHandle(process);
+    return state;
 }
 
 struct Windows {
@@ -212,6 +242,8 @@ void Report(const Windows& w)
         Print("button.ownerdrawn",
               (GetWindowLongW(w.button, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW);
     }
+    if (w.application != nullptr)
+        Print("program.comctl32", CommonControls(w.application));
     Print("active", name(thread.hwndActive));
     Print("focus", name(thread.hwndFocus));
     Print("color.activecaption", Hex(GetSysColor(COLOR_ACTIVECAPTION)));

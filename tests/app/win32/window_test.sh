@@ -163,6 +163,7 @@ expect button.rect "0,8,281,49" "Button1's place and size"
 expect button.ownerdrawn 1 "Button1 is drawn by the layer"
 expect active form "Form1 is active"
 expect focus button "Button1 has the focus (TabOrder 0)"
+expect program.comctl32 absent "the window starts without Common Controls"
 
 geometry=$(xwininfo -name "Drumo iTunesdb ver 1.1" |
     awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
@@ -220,6 +221,7 @@ expect box.icon shown "the box shows an icon"
 expect box.owner application "the box is owned by the application's window"
 expect form.enabled 0 "Form1 is disabled while the box is up"
 expect active box "the box is active"
+expect program.comctl32 loaded "the box is drawn with Common Controls 6, the current look"
 import -window root "$work/screen.png"
 IFS=, read -r x y w h <<<"$(fact box.rect)"
 red=$(pixels "$x" "$y" "$w" "$h" | awk '$1 >= 180 && $2 <= 80 && $3 <= 80' | wc -l)
