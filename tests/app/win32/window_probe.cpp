@@ -91,8 +91,8 @@ std::string CommonControls(HWND window)
     std::vector<HMODULE> modules(1024);
     DWORD bytes = 0;
     std::string state = "unknown";
-    if (EnumProcessModules(process, modules.data(), static_cast<DWORD>(modules.size() * sizeof(HMODULE)),
-                           &bytes)) {
+    const auto size = static_cast<DWORD>(modules.size() * sizeof(HMODULE));
+    if (EnumProcessModules(process, modules.data(), size, &bytes)) {
         state = "absent";
         modules.resize(std::min<std::size_t>(modules.size(), bytes / sizeof(HMODULE)));
         for (HMODULE module : modules) {
