@@ -25,7 +25,7 @@ drumo_test_packages=(
 drumo_bench_packages=(libbenchmark-dev xvfb libx11-dev)
 
 # Only for the Windows programs (scripts/windows.sh): the MinGW-w64 compilers
-# (the -posix ones, whose thread support GoogleTest needs), GoogleTest's
+# (the -win32 ones, whose programs start on Windows XP), GoogleTest's
 # sources, Wine to run the tests, and zip. The window's test runs on Xvfb
 # and drives it through X with xdotool, reads it with xwininfo (x11-utils)
 # and ImageMagick's screenshots; Wine's own fonts (fonts-wine) draw the
@@ -35,7 +35,7 @@ drumo_bench_packages=(libbenchmark-dev xvfb libx11-dev)
 # it takes MinGW's zlib1.dll from libz-mingw-w64.
 drumo_windows_packages=(
     cmake make
-    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+    g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32
     binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
     googletest wine64 xvfb xdotool x11-utils imagemagick fonts-wine zip locales
     libz-mingw-w64

@@ -4,7 +4,8 @@
 # suite through CTest, the 64-bit one under wine64 and the 32-bit one under
 # Debian's 32-bit Wine run by QEMU's qemu-i386 (scripts/wine32.sh sets it up
 # in ~/.cache/drumo-itunesdb/wine32), checks that the two command lines write
-# the same databases, and writes the two portable zips.
+# the same databases (once more with both Wines reporting Windows XP), and
+# writes the two portable zips.
 #
 #   scripts/windows.sh OUTDIR [--no-tests]
 #
@@ -110,9 +111,24 @@ else
     build_target i686 "$root/build-win32" -DDRUMO_WINE="$wine32"
     suite "$root/build-win32"
 
-    bash "$root/tests/app/win32/cli_cross_check.sh" \
-        --wine64 "$wine64" --prefix64 "$root/build-win64/wine" --cli64 "$root/build-win64/app/drumo-itunesdb-cli.exe" \
-        --wine32 "$wine32" --prefix32 "$root/build-win32/wine" --cli32 "$root/build-win32/app/drumo-itunesdb-cli.exe"
+    cross_check() {  # cross_check PREFIX_NAME: the two command lines in build-win*/PREFIX_NAME
+        bash "$root/tests/app/win32/cli_cross_check.sh" \
+            --wine64 "$wine64" --prefix64 "$root/build-win64/$1" --cli64 "$root/build-win64/app/drumo-itunesdb-cli.exe" \
+            --wine32 "$wine32" --prefix32 "$root/build-win32/$1" --cli32 "$root/build-win32/app/drumo-itunesdb-cli.exe"
+    }
+    cross_check wine
+
+    # Once more where both Wines report the oldest Windows of their
+    # architecture (Windows XP and XP x64), each in a prefix of its own:
+    # nothing of ours asks the version, but the run-time and the system's
+    # libraries may.
+    for xp in "$wine64 win64 winxp64" "$wine32 win32 winxp"; do
+        read -r wine arch version <<<"$xp"
+        use_wine "$wine" "$arch" "$root/build-${arch}/wine-xp"
+        "$wine" winecfg -v "$version"
+        echo "$arch prefix for $version: $("$wine" cmd /c ver | tr -d '\r' | grep .)"
+    done
+    cross_check wine-xp
 fi
 
 mkdir -p "$out"

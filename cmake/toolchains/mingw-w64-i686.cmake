@@ -1,17 +1,8 @@
-# Cross-build for Windows (i686) with Debian's MinGW-w64 compilers. The
-# -posix variants carry the thread support that std::mutex and GoogleTest need.
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross-build for 32-bit Windows (i686) with Debian's MinGW-w64 compilers,
+# for Windows XP SP3 and later.
 set(CMAKE_SYSTEM_PROCESSOR i686)
-
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(DRUMO_WINDOWS_OLDEST 5.1)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
 
 # Test programs run under the 32-bit Wine that scripts/wine32.sh sets up (its
 # loader runs Wine under QEMU's qemu-i386): scripts/windows.sh gives its path

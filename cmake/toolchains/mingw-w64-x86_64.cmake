@@ -1,17 +1,8 @@
-# Cross-build for Windows (x86_64) with Debian's MinGW-w64 compilers. The
-# -posix variants carry the thread support that std::mutex and GoogleTest need.
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross-build for 64-bit Windows (x86_64) with Debian's MinGW-w64 compilers,
+# for Windows XP x64 and Server 2003 SP2, the first 64-bit Windows, and later.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(DRUMO_WINDOWS_OLDEST 5.2)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
 
 # Test programs run under Wine's 64-bit loader (Debian keeps it out of PATH).
 find_program(DRUMO_WINE NAMES wine64 PATHS /usr/lib/wine /usr/lib64/wine)

@@ -39,15 +39,7 @@ int EndOrError()
 // when the name holds an unpaired surrogate.
 bool Utf8FromWide(const WIN32_FIND_DATAW& data, std::string& utf8)
 {
-    const wchar_t* name = data.cFileName;
-    const int length = static_cast<int>(wcsnlen(name, std::size(data.cFileName)));
-    utf8.resize(3 * static_cast<std::size_t>(length));  // at most three bytes a unit
-    const int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name, length,
-                                          utf8.data(), static_cast<int>(utf8.size()), nullptr,
-                                          nullptr);
-    const bool converted = bytes > 0 || length == 0;
-    utf8.resize(converted ? static_cast<std::size_t>(bytes) : 0);
-    return converted;
+    return Utf8({data.cFileName, wcsnlen(data.cFileName, std::size(data.cFileName))}, utf8);
 }
 
 // Delivers the entry in `data`, or the next one that passes the mask and

@@ -231,6 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"a.mp3", "c.mp3"}},
         SurrogateCase{"HighAtTheEnd", {L"a.mp3", L"b.mp3\xD83C"}, {"a.mp3"}},
         SurrogateCase{"Reversed", {L"\xDFB8\xD83C.mp3"}, {}},
+        SurrogateCase{"HighBeforeAPair", {L"\xD800\xD83C\xDFB8.mp3", L"b.mp3"}, {"b.mp3"}},
         SurrogateCase{"PairKept",
                       {L"\xD83C\xDFB8.mp3", L"\x0439.mp3"},
                       {"\xf0\x9f\x8e\xb8.mp3", "\xd0\xb9.mp3"}}),
