@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "app/start_folder.h"
 #include "output/press.h"
 
 using namespace drumo;
@@ -47,5 +48,5 @@ TForm1::TForm1()
 
 void TForm1::Button1Click(TObject* /*Sender*/)
 {
-    CreateDatabase();
+    CreateDatabase(CommandLinePressOptions());
 }

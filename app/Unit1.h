@@ -11,8 +11,8 @@ public:
 
     drumo::TButton* Button1 = nullptr;
 
-    // Runs one press in the current folder. Errors are left to the window
-    // layer, which shows them.
+    // Runs one press in the current folder, as the command line asks.
+    // Errors are left to the window layer, which shows them.
     void Button1Click(drumo::TObject* Sender);
 };
 

@@ -26,8 +26,15 @@ void PrintUsage()
                 "current folder).\n"
                 "\n"
                 "  -C DIR         change to DIR first; FOLDER is taken from there\n"
-                "  -v, --verbose  list the names taken, the names left out beyond 25\n"
-                "                 and the file written\n"
+                "      --tags     list each song under the title, artist, album and\n"
+                "                 genre of its tags, not under its file name and the\n"
+                "                 fixed texts (kept where a tag gives none)\n"
+                "      --tag-charset=auto|latin1|cp1251\n"
+                "                 how 8-bit tag text is read (default: auto, which\n"
+                "                 tells Russian in code page 1251 from Latin-1)\n"
+                "  -v, --verbose  list the names taken, the names left out beyond 25,\n"
+                "                 with --tags the files without readable tags, and\n"
+                "                 the file written\n"
                 "  -h, --help     show this help and exit\n"
                 "  -V, --version  show the version and exit\n"
                 "\n"
@@ -45,6 +52,7 @@ struct Options {
     enum class Action { Press, Help, Version, WrongUsage } action = Action::Press;
     std::vector<std::string> folders;  // -C, in the order given, then FOLDER
     bool verbose = false;
+    drumo::PressOptions press;
     std::string usageError;            // for WrongUsage
 };
 
@@ -57,9 +65,10 @@ Options WrongUsage(std::string error)
 }
 
 // Reads the arguments as GNU tools do: short options may be grouped
-// ("-vC DIR"), -C takes the rest of its word or the next word, "--" ends
-// the options, and one plain word (options may stand before or after it)
-// is the FOLDER. The first help, version or wrong word decides.
+// ("-vC DIR"), -C takes the rest of its word or the next word, a long
+// option's value follows "=" or is the next word, "--" ends the options,
+// and one plain word (options may stand before or after it) is the FOLDER.
+// The first help, version or wrong word decides.
 Options ParseArguments(int argc, char* argv[])
 {
     Options options;
@@ -84,9 +93,27 @@ Options ParseArguments(int argc, char* argv[])
                 options.action = Options::Action::Version;
                 return options;
             }
-            if (arg != "--verbose")
+            const std::string_view name = arg.substr(0, arg.find('='));
+            if (name == "--tag-charset") {
+                std::string_view value;
+                if (name.size() < arg.size())
+                    value = arg.substr(name.size() + 1);
+                else if (i + 1 < argc)
+                    value = argv[++i];
+                else
+                    return WrongUsage("option '--tag-charset' needs auto, latin1 or cp1251");
+                const auto charset = drumo::TagCharsetNamed(value);
+                if (!charset)
+                    return WrongUsage("invalid value '" + std::string(value) +
+                                      "' for '--tag-charset': auto, latin1 or cp1251");
+                options.press.tagCharset = *charset;
+            } else if (arg == "--tags") {
+                options.press.tags = true;
+            } else if (arg == "--verbose") {
+                options.verbose = true;
+            } else {
                 return WrongUsage("unknown option '" + std::string(arg) + "'");
-            options.verbose = true;
+            }
         } else {
             for (std::size_t j = 1; j < arg.size(); ++j) {
                 switch (arg[j]) {
@@ -135,6 +162,25 @@ void PrintNamesTaken(const drumo::NameTable& names)
     }
 }
 
+// The files whose tags gave no text at all (none to read, or none that
+// could be read): they are listed under their names and the fixed texts.
+void PrintFilesWithoutTags(const drumo::PressReport& report)
+{
+    std::vector<std::string> untagged;
+    for (int k = 1; k <= report.names.count; ++k) {
+        const drumo::TrackTexts& texts = report.texts[k - 1];
+        if (texts.title.empty() && texts.artist.empty() && texts.album.empty() &&
+            texts.genre.empty())
+            untagged.push_back(drumo::FileName(report.names, k));
+    }
+    std::printf("no readable tags: %zu %s\n", untagged.size(),
+                untagged.size() == 1 ? "file" : "files");
+    for (const std::string& name : untagged) {
+        std::printf("\t");
+        drumo::WriteText(stdout, drumo::ListedName(name) + "\n");
+    }
+}
+
 void PrintFileWritten(std::size_t length)
 {
     drumo::WriteText(stdout, "written: " + drumo::DatabaseFilePath() + ", " +
@@ -172,7 +218,7 @@ int main(int argc, char* argv[])
     std::string failure;
     bool failed = false;
     try {
-        drumo::CreateDatabase(report);
+        drumo::CreateDatabase(options.press, report);
     } catch (const drumo::Exception& error) {
         failure = error.Message();
         failed = true;
@@ -182,6 +228,8 @@ int main(int argc, char* argv[])
     }
     if (options.verbose) {
         PrintNamesTaken(report.names);
+        if (options.press.tags && !failed)
+            PrintFilesWithoutTags(report);
         if (!failed)
             PrintFileWritten(report.length);
         std::fflush(stdout);

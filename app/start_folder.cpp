@@ -1,5 +1,7 @@
 // The window program's command line, read with Qt's parser: --help and
-// --version before the application object, [--choose] [FOLDER] after it.
+// --version before the application object, [--choose] [--tags]
+// [--tag-charset=CHARSET] [FOLDER] after it, and the press options again at
+// each press.
 #include "app/start_folder.h"
 
 #include "platform/window/window.h"
@@ -32,6 +34,23 @@ QCommandLineOption ChooseOption()
                        "as the desktop menu's entry does."));
 }
 
+QCommandLineOption TagsOption()
+{
+    return QCommandLineOption(
+        QStringLiteral("tags"),
+        QStringLiteral("List each song under the title, artist, album and genre of its tags, "
+                       "not under its file name and the fixed texts (kept where a tag gives none)."));
+}
+
+QCommandLineOption TagCharsetOption()
+{
+    return QCommandLineOption(
+        QStringLiteral("tag-charset"),
+        QStringLiteral("How 8-bit tag text is read: auto (the default, which tells Russian in "
+                       "code page 1251 from Latin-1), latin1 or cp1251."),
+        QStringLiteral("charset"), QStringLiteral("auto"));
+}
+
 // The command line as --help lists it.
 void DescribeCommandLine(QCommandLineParser& parser, const QCommandLineOption& choose)
 {
@@ -42,6 +61,8 @@ void DescribeCommandLine(QCommandLineParser& parser, const QCommandLineOption& c
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(choose);
+    parser.addOption(TagsOption());
+    parser.addOption(TagCharsetOption());
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                  QStringLiteral("The card's root folder (default: the current folder)."),
                                  QStringLiteral("[FOLDER]"));
@@ -94,6 +115,12 @@ std::optional<int> EnterStartFolder(int argc, char* argv[])
     DescribeCommandLine(parser, choose);
     parser.process(arguments);
 
+    const QString charset = parser.value(TagCharsetOption());
+    if (!drumo::TagCharsetNamed(charset.toStdString())) {
+        std::fprintf(stderr, "%s: invalid value '%s' for '--tag-charset': auto, latin1 or cp1251\n",
+                     qPrintable(QCoreApplication::applicationName()), charset.toLocal8Bit().constData());
+        return 1;
+    }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
         std::fprintf(stderr, "%s: unexpected argument '%s'\n",
@@ -126,4 +153,16 @@ std::optional<int> EnterStartFolder(int argc, char* argv[])
     const int error = errno;
     drumo::ShowException(folder + ": " + std::strerror(error));
     return 1;
+}
+
+drumo::PressOptions CommandLinePressOptions()
+{
+    QCommandLineParser parser;
+    DescribeCommandLine(parser, ChooseOption());
+    parser.parse(QCoreApplication::arguments());
+    drumo::PressOptions options;
+    options.tags = parser.isSet(TagsOption());
+    options.tagCharset = drumo::TagCharsetNamed(parser.value(TagCharsetOption()).toStdString())
+                             .value_or(drumo::TagCharset::Auto);
+    return options;
 }

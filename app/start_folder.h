@@ -1,6 +1,8 @@
-// The window program's command line: [--choose] [FOLDER], --help and
-// --version.
+// The window program's command line: [--choose] [--tags]
+// [--tag-charset=CHARSET] [FOLDER], --help and --version.
 #pragma once
+
+#include "output/press.h"
 
 #include <optional>
 
@@ -17,3 +19,9 @@ std::optional<int> AnswerHelpOrVersion(int argc, char* argv[]);
 // folder that cannot be entered or a wrong command line, 0 when the choice
 // was cancelled.
 std::optional<int> EnterStartFolder(int argc, char* argv[]);
+
+// What the command line asks of every press (--tags, --tag-charset), read
+// anew from the command line that the application keeps at each call, so
+// that nothing of it is held between presses. EnterStartFolder has already
+// refused a command line with a wrong value.
+drumo::PressOptions CommandLinePressOptions();

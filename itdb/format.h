@@ -3,6 +3,7 @@
 
 #include "scan/scan.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -97,16 +98,20 @@ inline constexpr std::uint32_t AacMediaValue = 188;
 // UTF-16 units of three bytes each (a character of four bytes takes two
 // units, so no name is longer). Names on Linux are at most 255 bytes.
 inline constexpr std::size_t LongestNameBytes = 3 * 255;
+// The longest text read from a tag, in bytes of UTF-8.
+inline constexpr std::size_t LongestTagTextBytes = 255;
 
-// The largest image: a full table of MPEG tracks (the larger kind) with the
-// longest names, each track 524 + 2 * LongestNameBytes bytes.
+// The largest image: a full table of MPEG tracks (the larger kind), each
+// with the longest name (its title when no tag gives one, and its location)
+// and the longest texts read from tags for its artist, album and genre.
 inline constexpr std::size_t LargestTrackSize =
-    TrackItemHeaderLength + 6 * StringRecordPrefix + ArtistText.size() + AlbumText.size() +
-    GenreText.size() + MpegFileTypeText.size() + 2 * LongestNameBytes + 1;
+    TrackItemHeaderLength + 6 * StringRecordPrefix +
+    std::max(LongestNameBytes, LongestTagTextBytes) + 3 * LongestTagTextBytes +
+    MpegFileTypeText.size() + LongestNameBytes + 1;
 inline constexpr std::size_t LargestImageLength =
     DatabaseHeaderLength + TrackDatasetFixedLength + MaxMusicFiles * LargestTrackSize +
     2 * (PlaylistItemsOffset + MaxMusicFiles * PlaylistItemLength);
-static_assert(LargestImageLength == 60432);
+static_assert(LargestImageLength == 78957);
 
 // The image buffer holds the largest image: it never has to grow for names
 // that a folder delivers (a longer name makes it grow rather than be

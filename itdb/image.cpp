@@ -74,7 +74,8 @@ std::size_t PutStringRecord(Image& image, std::size_t offset, std::uint32_t type
     return length;
 }
 
-void BuildImage(Image& image, const NameTable& names, std::uint8_t count)
+void BuildImage(Image& image, const NameTable& names, std::uint8_t count,
+                const TrackTextTable& texts)
 {
     ClearImage(image);
     PutTag(image, 0, format::DatabaseTag);
@@ -87,7 +88,7 @@ void BuildImage(Image& image, const NameTable& names, std::uint8_t count)
     PutByte(image, 32, 0x02);
     image.position = format::DatabaseHeaderLength;
 
-    image.position += BuildTrackDataset(image, names, image.position, count);
+    image.position += BuildTrackDataset(image, names, texts, image.position, count);
     image.position += BuildPlaylistDataset(image, names, image.position,
                                            format::FirstPlaylistDataset, count);
     image.position += BuildPlaylistDataset(image, names, image.position,

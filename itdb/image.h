@@ -3,9 +3,11 @@
 // big-endian; every record tag is stored with its letters reversed.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "scan/scan.h"
@@ -17,9 +19,25 @@ struct Image {
     std::size_t position = 0;          // where the next top-level piece starts
 };
 
+// The texts that track k is listed under, in slot k - 1, as UTF-8 of at
+// most 255 bytes each (read from the file's tags). An empty text takes the
+// fixed one: the file name for the title, "ASD", "QEV Company prog" and
+// "Genre" for the others.
+struct TrackTexts {
+    std::string title;
+    std::string artist;
+    std::string album;
+    std::string genre;
+
+    bool operator==(const TrackTexts&) const = default;
+};
+using TrackTextTable = std::array<TrackTexts, MaxMusicFiles>;
+
 // Builds the whole database for names 1..count of the table: the header,
-// the track dataset and the two playlist datasets.
-void BuildImage(Image& image, const NameTable& names, std::uint8_t count);
+// the track dataset and the two playlist datasets. Without texts every
+// track takes the fixed ones.
+void BuildImage(Image& image, const NameTable& names, std::uint8_t count,
+                const TrackTextTable& texts = {});
 std::size_t ImageLength(const Image& image);
 std::span<const std::uint8_t> ImageBytes(const Image& image);
 

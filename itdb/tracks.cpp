@@ -27,19 +27,26 @@ std::string Location(const std::string& name)
     return ":" + name;
 }
 
+// A text read from the file, or the fixed one where none was read.
+std::string_view OrFixed(const std::string& text, std::string_view fixed)
+{
+    return text.empty() ? fixed : std::string_view(text);
+}
+
 // A track's string records in the order they follow its item: the one list
 // that both the track's size and its writing read.
-auto TrackStrings(std::string_view name, std::string_view location, TFileKind kind)
+auto TrackStrings(std::string_view name, std::string_view location, const TrackTexts& texts,
+                  TFileKind kind)
 {
-    return std::to_array<TrackString>({{StringTitle, name},
-                                        {StringArtist, ArtistText},
-                                        {StringAlbum, AlbumText},
-                                        {StringGenre, GenreText},
+    return std::to_array<TrackString>({{StringTitle, OrFixed(texts.title, name)},
+                                        {StringArtist, OrFixed(texts.artist, ArtistText)},
+                                        {StringAlbum, OrFixed(texts.album, AlbumText)},
+                                        {StringGenre, OrFixed(texts.genre, GenreText)},
                                         {StringFileType, FileTypeText(kind)},
                                         {StringLocation, location}});
 }
 
-using TrackStringList = decltype(TrackStrings({}, {}, TFileKind::MPEG));
+using TrackStringList = decltype(TrackStrings({}, {}, {}, TFileKind::MPEG));
 
 // Track item header plus its string records.
 std::size_t TrackSize(const TrackStringList& strings)
@@ -80,13 +87,13 @@ std::uint32_t TrackIdentifier(int k)
     return static_cast<std::uint32_t>(2 * k + 175);
 }
 
-std::size_t BuildTrackDataset(Image& image, const NameTable& names, std::size_t position,
-                              int n)
+std::size_t BuildTrackDataset(Image& image, const NameTable& names,
+                              const TrackTextTable& texts, std::size_t position, int n)
 {
     std::size_t total = TrackDatasetFixedLength;
     for (int k = 1; k <= n; ++k) {
         const std::string& name = FileName(names, k);
-        total += TrackSize(TrackStrings(name, Location(name), FileKind(names, k)));
+        total += TrackSize(TrackStrings(name, Location(name), texts[k - 1], FileKind(names, k)));
     }
     PutRecordHead(image, position, DatasetTag, DatasetHeaderLength,
                   static_cast<std::uint32_t>(total));
@@ -99,7 +106,7 @@ std::size_t BuildTrackDataset(Image& image, const NameTable& names, std::size_t 
         const std::string& name = FileName(names, k);
         const std::string location = Location(name);
         const TFileKind kind = FileKind(names, k);
-        const TrackStringList strings = TrackStrings(name, location, kind);
+        const TrackStringList strings = TrackStrings(name, location, texts[k - 1], kind);
         PutTrackItem(image, p, k, strings, kind);
         std::size_t q = p + TrackItemHeaderLength;
         for (const TrackString& string : strings)

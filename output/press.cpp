@@ -4,25 +4,28 @@
 #include "itdb/image.h"
 #include "platform/files.h"
 #include "scan/scan.h"
+#include "tags/tags.h"
 
 #include <filesystem>
 #include <system_error>
 
 namespace drumo {
 
-void CreateDatabase()
+void CreateDatabase(const PressOptions& options)
 {
     PressReport report;
-    CreateDatabase(report);
+    CreateDatabase(options, report);
 }
 
-void CreateDatabase(PressReport& report)
+void CreateDatabase(const PressOptions& options, PressReport& report)
 {
     report = PressReport{};
     Image image;
     const std::uint8_t count = ScanMusicFiles(report.names);
+    if (count >= 1 && options.tags)
+        report.texts = ReadTrackTexts(report.names, options.tagCharset);
     if (count >= 1) {
-        BuildImage(image, report.names, count);
+        BuildImage(image, report.names, count, report.texts);
         const auto bytes = ImageBytes(image);
         WriteDatabaseFile(bytes.data(), bytes.size());
         report.length = bytes.size();

@@ -2,6 +2,8 @@
 // it to the database file.
 #pragma once
 
+#include "tags/text.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -12,9 +14,16 @@ namespace drumo {
 // exist; nothing here creates them.
 inline constexpr char DatabasePath[] = "iTunes\\iTunes_Control\\iTunes\\iTunesdb";
 
+// What a press is asked for beyond the default one, which lists every track
+// under its file name and the fixed texts. It holds no state of a press.
+struct PressOptions {
+    bool tags = false;                         // read the files' tags (--tags)
+    TagCharset tagCharset = TagCharset::Auto;  // how 8-bit tag text is read
+};
+
 // Runs one press in the current folder. Raises EInOutError when the file
 // cannot be written.
-void CreateDatabase();
+void CreateDatabase(const PressOptions& options = {});
 
 // Replaces the database file with `length` bytes, one write request per
 // byte. Raises EInOutError at the first failed step; a write that fails

@@ -1,6 +1,7 @@
 // One press with an account of what it took and wrote.
 #pragma once
 
+#include "itdb/image.h"
 #include "output/press.h"
 #include "scan/scan.h"
 
@@ -9,17 +10,19 @@
 
 namespace drumo {
 
-// What one press took and wrote: the name table as the scan left it and the
-// number of bytes the database file was given.
+// What one press took and wrote: the name table as the scan left it, the
+// texts read from the files' tags (all empty without --tags) and the number
+// of bytes the database file was given.
 struct PressReport {
     NameTable names;
+    TrackTextTable texts;
     std::size_t length = 0;
 };
 
 // Runs one press as CreateDatabase() does and fills `report` on the way:
 // the names once the scan is done (so also when the writing then fails),
-// the length once the file is written.
-void CreateDatabase(PressReport& report);
+// the texts once the tags are read, the length once the file is written.
+void CreateDatabase(const PressOptions& options, PressReport& report);
 
 // The database file's full path below the current folder, as this system
 // spells it (the relative path alone when the current folder cannot be

@@ -4,7 +4,7 @@
 # To build the programs (run.sh) and their Debian package (cpack -G DEB).
 drumo_packages=(
     cmake g++ make pkg-config dpkg-dev file
-    qt6-base-dev libgl-dev fonts-dejavu-core
+    qt6-base-dev libgl-dev fonts-dejavu-core libtag1-dev
 )
 
 # For the tests as well (test.sh, scripts/sanitize.sh). The URW fonts are

@@ -1,5 +1,6 @@
 // The command-line press, run as a separate process in temporary card
 // folders: its exit status, what it prints, and the database it leaves.
+#include "tests/support/tagged_files.h"
 #include "tests/support/temp_folder.h"
 
 #ifdef _WIN32
@@ -365,6 +366,13 @@ std::vector<CliCase> Cases()
         WrongUsage("FolderOptionWithoutFolder", {"-C"}, "option '-C' needs a folder"),
         WrongUsage("VerboseThenFolderOptionWithoutFolder", {"-vC"}, "option '-C' needs a folder"),
         WrongUsage("SecondFolder", {".", "song.mp3"}, "unexpected argument 'song.mp3'"),
+        WrongUsage("TagCharsetUnknown", {"--tags", "--tag-charset=koi8-r"},
+                   "invalid value 'koi8-r' for '--tag-charset': auto, latin1 or cp1251"),
+        WrongUsage("TagCharsetWithoutValue", {"--tag-charset"},
+                   "option '--tag-charset' needs auto, latin1 or cp1251"),
+        // A file without tags keeps the texts of a press without --tags.
+        {"TagsOfAnUntaggedSong", CardWithSong, {"--tags", "--tag-charset", "cp1251"}, true, 0,
+         IsEmpty(), IsEmpty(), 3862},
         WrongUsage("SecondFolderAfterDoubleDash", {".", "--", "-v"}, "unexpected argument '-v'"),
     };
 }
@@ -450,6 +458,29 @@ TEST(CliVerbose, ListsTheTableAndWhatWasLeftOut)
     const fs::path database = test::DatabaseFileIn(folders.card.path);
     EXPECT_EQ(lines[28], "written: " + fs::canonical(database).string() + ", " +
                              std::to_string(fs::file_size(database)) + " bytes");
+}
+
+// With --tags, --verbose also names the files whose tags gave nothing, and
+// the database lists the tagged one under its tag's title.
+TEST(CliVerbose, NamesTheFilesWithoutReadableTags)
+{
+    Folders folders;
+    test::MakeDatabaseFolders(folders.card.path);
+    test::WriteFile(folders.card.path / "tagged.mp3",
+                    test::MpegAudio() + test::Id3v1("A title", "", ""));
+    test::WriteFile(folders.card.path / "untagged.mp3", test::MpegAudio());
+
+    const CliRun run = RunCli({"--tags", "-v"}, folders.card.path, folders.logs.path);
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, IsEmpty());
+    EXPECT_THAT(run.out, HasSubstr("left out: 0 names beyond 25\n"
+                                   "no readable tags: 1 file\n"
+                                   "\tuntagged.mp3\n"
+                                   "written: "));
+    // Two tracks: "A title" (7 bytes) in place of the name "tagged.mp3" (10).
+    const fs::path database = test::DatabaseFileIn(folders.card.path);
+    EXPECT_EQ(fs::file_size(database), 104u + 188 + (524 + 20 - 3) + (524 + 24) + 2 * (1395 + 240));
 }
 
 }  // namespace

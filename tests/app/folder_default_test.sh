@@ -68,11 +68,10 @@ cp "$user_share/applications/drumo-itunesdb.desktop" "$system/applications/"
 check_default "installed for the system" pcmanfm.desktop
 rm "$system/applications/drumo-itunesdb.desktop"
 
-# The control: the same entry claiming folders becomes their opener.
-{
-    cat "$user_share/applications/drumo-itunesdb.desktop"
-    echo 'MimeType=inode/directory;'
-} > "$user_share/applications/claims-folders.desktop"
+# The control: the same entry claiming folders becomes their opener (the
+# line goes into the entry's main group, not into an action's).
+sed '/^\[Desktop Entry\]$/a MimeType=inode/directory;' \
+    "$user_share/applications/drumo-itunesdb.desktop" > "$user_share/applications/claims-folders.desktop"
 update-desktop-database -q "$user_share/applications"
 check_default "control entry claiming folders" claims-folders.desktop
 rm "$user_share/applications/claims-folders.desktop"

@@ -209,9 +209,11 @@ TEST(StringRecord, GenreRecordIs45Bytes)
 {
     Image image;
     ClearImage(image);
-    // The buffer holds the largest image: 25 MPEG tracks of 765-byte names,
-    // 104 + 188 + 25 * (524 + 2 * 765) + 2 * (1395 + 25 * 120) bytes.
-    ASSERT_EQ(image.buffer.size(), 60432u);
+    // The buffer holds the largest image: 25 MPEG tracks of 765-byte names
+    // titled by their names, with 255-byte artist, album and genre texts
+    // from tags, each 244 + 6 * 40 + 765 + 3 * 255 + 15 + 766 = 2795 bytes:
+    // 104 + 188 + 25 * 2795 + 2 * (1395 + 25 * 120) bytes.
+    ASSERT_EQ(image.buffer.size(), 78957u);
     ASSERT_EQ(image.position, 0u);
 
     const std::size_t at = 1000;
@@ -228,7 +230,7 @@ TEST(StringRecord, GenreRecordIs45Bytes)
         0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // 0x01, seven zero bytes
         'G',  'e',  'n',  'r',  'e',
     };
-    Bytes whole(60432, 0);
+    Bytes whole(78957, 0);
     std::copy(expected.begin(), expected.end(), whole.begin() + at);
     EXPECT_TRUE(SameBytes(image.buffer, whole));
 }
@@ -427,7 +429,7 @@ TEST(ImageSize, LongestUtf8NamesFitTheBufferWithoutGrowingIt)
     Image image;
     BuildImage(image, Names(names), 25);
     ASSERT_EQ(ImageLength(image), 60432u);
-    EXPECT_EQ(image.buffer.size(), 60432u) << "the buffer grew";
+    EXPECT_EQ(image.buffer.size(), 78957u) << "the buffer grew";
     EXPECT_TRUE(SameBytes(ImageBytes(image), ExpectedImage(names)));
 }
 

@@ -232,12 +232,21 @@ std::uint32_t U32(std::size_t value)
     return static_cast<std::uint32_t>(value);
 }
 
+std::string OrFixed(const std::string& text, const std::string& fixed)
+{
+    return text.empty() ? fixed : text;
+}
+
 // The record tables' track size: the 244-byte item header and its six
 // string records, 524 + 2L bytes for an MPEG name of L bytes, 523 + 2L for
-// an AAC one.
+// an AAC one; texts read from tags replace the lengths of the fixed ones.
 std::size_t TrackSize(const ExpectedTrack& track)
 {
-    return (track.kind == Kind::Mpeg ? 524 : 523) + 2 * track.name.size();
+    const std::size_t fixed = track.kind == Kind::Mpeg ? 524 : 523;
+    return fixed + 2 * track.name.size() + OrFixed(track.title, track.name).size() -
+           track.name.size() + OrFixed(track.artist, "ASD").size() - 3 +
+           OrFixed(track.album, "QEV Company prog").size() - 16 +
+           OrFixed(track.genre, "Genre").size() - 5;
 }
 
 // The track item for track k at `at` and its six string records after it;
@@ -249,10 +258,10 @@ std::size_t AddTrack(std::vector<Record>& records, std::size_t at, int k,
     const std::uint32_t id = U32(2 * k + 175);
     records.push_back(TrackItem(at, track.kind, U32(TrackSize(track)), id, U32(k + 10)));
     const std::pair<std::uint32_t, std::string> strings[] = {
-        {1, track.name},
-        {4, "ASD"},
-        {3, "QEV Company prog"},
-        {5, "Genre"},
+        {1, OrFixed(track.title, track.name)},
+        {4, OrFixed(track.artist, "ASD")},
+        {3, OrFixed(track.album, "QEV Company prog")},
+        {5, OrFixed(track.genre, "Genre")},
         {6, mpeg ? "MPEG audio file" : "ACC audio file"},
         {2, ":" + track.name},
     };
@@ -332,6 +341,11 @@ Bytes ExpectedImage(const std::vector<std::string>& names)
     std::vector<ExpectedTrack> tracks;
     for (const std::string& name : names)
         tracks.push_back({name, KindOfName(name)});
+    return ExpectedImage(tracks);
+}
+
+Bytes ExpectedImage(const std::vector<ExpectedTrack>& tracks)
+{
     const ExpectedDatabase database = ComposeDatabase(tracks);
     return Compose(database.length, database.records);
 }

@@ -80,6 +80,12 @@ testing::AssertionResult SameBytes(std::span<const std::uint8_t> actual,
 struct ExpectedTrack {
     std::string name;
     Kind kind;
+    // The texts read from the file's tags; an empty one is the fixed text
+    // (the name for the title).
+    std::string title = {};
+    std::string artist = {};
+    std::string album = {};
+    std::string genre = {};
 };
 
 struct ExpectedDatabase {
@@ -99,5 +105,6 @@ ExpectedDatabase ComposeDatabase(const std::vector<ExpectedTrack>& tracks);
 
 // The bytes of that database, each name's kind taken from its last byte.
 Bytes ExpectedImage(const std::vector<std::string>& names);
+Bytes ExpectedImage(const std::vector<ExpectedTrack>& tracks);
 
 }  // namespace drumo::test

@@ -1,0 +1,227 @@
+#include "tags/text.h"
+
+#include "itdb/format.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace drumo {
+
+namespace {
+
+// Code page 1251, bytes 80-FF. 98 is unassigned; Windows reads it as U+0098
+// (a control character, which the cleaning turns into a space).
+constexpr std::array<char16_t, 128> kCp1251High = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,  // C0: А-Я
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,  // E0: а-я
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+};
+
+constexpr char32_t kNoCodePoint = 0xFFFFFFFF;
+constexpr char32_t kByteOrderMark = 0xFEFF;
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The code point that starts at text[i], moving i past it; kNoCodePoint for
+// bytes that are no UTF-8 (a stray continuation byte, a cut sequence, an
+// overlong form, a surrogate, anything above U+10FFFF).
+char32_t NextCodePoint(std::string_view text, std::size_t& i)
+{
+    const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(text[at]); };
+    const std::uint8_t lead = byte(i);
+    int length = 0;
+    char32_t c = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, c = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, c = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, c = lead & 0x07, least = 0x10000;
+    } else {
+        return kNoCodePoint;
+    }
+    if (text.size() - i < static_cast<std::size_t>(length))
+        return kNoCodePoint;
+    for (int k = 1; k < length; ++k) {
+        const std::uint8_t next = byte(i + static_cast<std::size_t>(k));
+        if ((next & 0xC0) != 0x80)
+            return kNoCodePoint;
+        c = (c << 6) | (next & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return kNoCodePoint;
+    i += static_cast<std::size_t>(length);
+    return c;
+}
+
+// The code points of `text`; false when it is no valid UTF-8.
+bool CodePoints(std::string_view text, std::vector<char32_t>& points)
+{
+    points.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = NextCodePoint(text, i);
+        if (c == kNoCodePoint)
+            return false;
+        points.push_back(c);
+    }
+    return true;
+}
+
+bool IsValidUtf8(std::string_view text)
+{
+    std::vector<char32_t> points;
+    return CodePoints(text, points);
+}
+
+bool IsAscii(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<std::uint8_t>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool IsControl(char32_t c)
+{
+    return (c >= 0x01 && c <= 0x1F) || (c >= 0x7F && c <= 0x9F);
+}
+
+// Unicode's white space (the controls among it are spaces by then).
+bool IsSpace(char32_t c)
+{
+    return c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+std::size_t Utf8Length(char32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+std::string_view UpToNul(std::string_view text)
+{
+    return text.substr(0, text.find('\0'));
+}
+
+}  // namespace
+
+std::optional<TagCharset> TagCharsetNamed(std::string_view name)
+{
+    constexpr std::pair<std::string_view, TagCharset> kNames[] = {
+        {"auto", TagCharset::Auto},
+        {"latin1", TagCharset::Latin1},
+        {"cp1251", TagCharset::Cp1251},
+    };
+    for (const auto& [known, charset] : kNames) {
+        if (name == known)
+            return charset;
+    }
+    return std::nullopt;
+}
+
+bool LooksLikeCp1251(std::string_view bytes)
+{
+    const auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+    const auto cyrillic = [](std::uint8_t b) { return b >= 0xC0 || b == 0xA8 || b == 0xB8; };
+    const auto asciiLetter = [](std::uint8_t b) {
+        return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+    };
+    bool run = false;
+    std::size_t letters = 0;
+    std::size_t apart = 0;  // letters next to no ASCII letter
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (!cyrillic(at(i)))
+            continue;
+        ++letters;
+        run = run || (i > 0 && cyrillic(at(i - 1)));
+        const bool besideAscii = (i > 0 && asciiLetter(at(i - 1))) ||
+                                 (i + 1 < bytes.size() && asciiLetter(at(i + 1)));
+        if (!besideAscii)
+            ++apart;
+    }
+    return run && 2 * apart >= letters;
+}
+
+std::string DecodeEightBit(std::string_view bytes, TagCharset charset)
+{
+    bytes = UpToNul(bytes);
+    if (charset == TagCharset::Auto) {
+        if (!IsAscii(bytes) && IsValidUtf8(bytes))
+            return std::string(bytes);
+        charset = LooksLikeCp1251(bytes) ? TagCharset::Cp1251 : TagCharset::Latin1;
+    }
+    std::string utf8;
+    utf8.reserve(2 * bytes.size());
+    for (const char byte : bytes) {
+        const auto b = static_cast<std::uint8_t>(byte);
+        const bool high = b >= 0x80 && charset == TagCharset::Cp1251;
+        AppendUtf8(utf8, high ? kCp1251High[b - 0x80] : b);
+    }
+    return utf8;
+}
+
+std::string CleanTagText(std::string_view utf8)
+{
+    std::vector<char32_t> points;
+    if (!CodePoints(UpToNul(utf8), points))
+        return {};
+    for (char32_t& c : points) {
+        if (IsControl(c))
+            c = U' ';
+    }
+    std::size_t first = 0;
+    while (first < points.size() && (IsSpace(points[first]) || points[first] == kByteOrderMark))
+        ++first;
+    // Whole characters up to the length a text may have, then no white
+    // space at the end.
+    std::size_t end = first;
+    std::size_t bytes = 0;
+    while (end < points.size() && bytes + Utf8Length(points[end]) <= format::LongestTagTextBytes)
+        bytes += Utf8Length(points[end++]);
+    while (end > first && (IsSpace(points[end - 1]) || points[end - 1] == kByteOrderMark))
+        --end;
+    std::string text;
+    for (std::size_t i = first; i < end; ++i)
+        AppendUtf8(text, points[i]);
+    return text;
+}
+
+}  // namespace drumo

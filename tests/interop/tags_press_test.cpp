@@ -1,0 +1,161 @@
+// Presses with --tags in real card folders: the database is the composed
+// one for the texts the tags give (the fixed ones where none does), the
+// same on every system; on Linux libgpod reads the texts back. Without
+// --tags the same card gives the database of names alone.
+#include "itdb/image.h"
+#include "output/press.h"
+#include "tests/support/expected_image.h"
+#include "tests/support/tagged_files.h"
+#include "tests/support/temp_folder.h"
+
+#ifdef DRUMO_WITH_GPOD
+#include "tests/support/gpod_reader.h"
+#endif
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace drumo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Encoding;
+
+struct Song {
+    std::string name;
+    std::string bytes;
+    TrackTexts texts;  // what the tags give
+};
+
+std::vector<Song> Songs()
+{
+    const std::string audio = test::MpegAudio();
+    return {
+        {"Кино - Группа крови.mp3",
+         test::Id3v2(3, {{"TIT2", Encoding::Latin1, "\xC3\xF0\xF3\xEF\xEF\xE0 \xEA\xF0\xEE\xE2\xE8"},
+                         {"TPE1", Encoding::Latin1, "\xCA\xE8\xED\xEE"},
+                         {"TALB", Encoding::Latin1, "\xC3\xF0\xF3\xEF\xEF\xE0 \xEA\xF0\xEE\xE2\xE8"},
+                         {"TCON", Encoding::Latin1, "(17)"}}) +
+             audio,
+         {"Группа крови", "Кино", "Группа крови", "Rock"}},
+        {"motorhead.mp3", audio + test::Id3v1("Ace of Spades", "Mot\xF6rhead", "", 17),
+         {"Ace of Spades", "Motörhead", "", "Rock"}},
+        {"untagged.mp3", audio, {}},
+        {"Песня.m4a",
+         test::Mp4({{"\xA9nam", "Кукушка"}, {"\xA9" "ART", "Виктор Цой"}, {"\xA9" "alb", std::string(300, 'a')}}),
+         {"Кукушка", "Виктор Цой", std::string(255, 'a'), ""}},
+        {"歌.m4a", "not an MP4 file", {}},
+    };
+}
+
+// The table the scan fills: MPEG names, then AAC names, each in the folder's
+// order.
+std::vector<test::ExpectedTrack> ExpectedTracks(const fs::path& card, const std::vector<Song>& songs,
+                                                bool tags)
+{
+    std::map<std::string, test::ExpectedTrack> byName;
+    for (const Song& song : songs) {
+        const TrackTexts texts = tags ? song.texts : TrackTexts{};
+        byName[song.name] = {song.name, test::KindOfName(song.name), texts.title, texts.artist,
+                             texts.album, texts.genre};
+    }
+    std::vector<test::ExpectedTrack> tracks;
+    for (const test::Kind kind : {test::Kind::Mpeg, test::Kind::Aac}) {
+        for (const std::string& name : test::DirectoryOrder(card)) {
+            const auto found = byName.find(name);
+            if (found != byName.end() && found->second.kind == kind)
+                tracks.push_back(found->second);
+        }
+    }
+    return tracks;
+}
+
+class TagsPress : public testing::TestWithParam<bool> {};
+
+TEST_P(TagsPress, DatabaseIsTheComposedOneForTheTexts)
+{
+    const bool tags = GetParam();
+    const std::vector<Song> songs = Songs();
+    test::TempFolder card;
+    test::MakeDatabaseFolders(card.path);
+    for (const Song& song : songs)
+        test::WriteFile(card.path / test::NamePath(song.name), song.bytes);
+    const std::vector<test::ExpectedTrack> tracks = ExpectedTracks(card.path, songs, tags);
+    ASSERT_EQ(tracks.size(), songs.size()) << "a name was not created as written";
+
+    {
+        test::CurrentFolder inside(card.path);
+        CreateDatabase(PressOptions{.tags = tags});
+    }
+    const fs::path database = test::DatabaseFileIn(card.path);
+    EXPECT_TRUE(test::SameBytes(test::ReadFile(database), test::ExpectedImage(tracks)));
+
+#ifdef DRUMO_WITH_GPOD
+    test::GpodDatabase read;
+    std::string error;
+    ASSERT_TRUE(test::ReadWithGpod(database.string(), read, error)) << error;
+    ASSERT_EQ(read.tracks.size(), tracks.size());
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        SCOPED_TRACE(tracks[i].name);
+        const test::ExpectedTrack& t = tracks[i];
+        EXPECT_EQ(read.tracks[i].title, t.title.empty() ? t.name : t.title);
+        EXPECT_EQ(read.tracks[i].artist, t.artist.empty() ? "ASD" : t.artist);
+        EXPECT_EQ(read.tracks[i].album, t.album.empty() ? "QEV Company prog" : t.album);
+        EXPECT_EQ(read.tracks[i].genre, t.genre.empty() ? "Genre" : t.genre);
+        EXPECT_EQ(read.tracks[i].location, ":" + t.name);
+    }
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithout, TagsPress, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tags" : "NamesAlone"; });
+
+// The largest image: 25 MPEG tracks of 765-byte names, titled by their
+// names, with 255-byte artist, album and genre texts.
+TEST(LargestImageWithTags, IsTheComposedOne)
+{
+    std::string uta;
+    for (int i = 0; i < 253; ++i)
+        uta += "\xe6\xad\x8c";  // U+6B4C
+    NameTable names;
+    TrackTextTable texts;
+    std::vector<test::ExpectedTrack> tracks;
+    for (int k = 1; k <= 25; ++k) {
+        const std::string name = uta + std::to_string(k + 10) + ".mp3";
+        const std::string text = std::string(254, static_cast<char>('a' + k)) + "z";
+        names.slots[names.count++] = name;
+        texts[static_cast<std::size_t>(k - 1)] = {"", text, text, text};
+        tracks.push_back({name, test::Kind::Mpeg, "", text, text, text});
+    }
+    Image image;
+    BuildImage(image, names, names.count, texts);
+    ASSERT_EQ(ImageLength(image), 78957u);
+    EXPECT_EQ(image.buffer.size(), 78957u) << "the buffer grew";
+    const auto bytes = ImageBytes(image);
+    EXPECT_TRUE(test::SameBytes(bytes, test::ExpectedImage(tracks)));
+
+#ifdef DRUMO_WITH_GPOD
+    test::TempFolder temp;
+    const fs::path file = temp.path / "iTunesdb";
+    test::WriteFile(file, std::string(bytes.begin(), bytes.end()));
+    test::GpodDatabase read;
+    std::string error;
+    ASSERT_TRUE(test::ReadWithGpod(file.string(), read, error)) << error;
+    ASSERT_EQ(read.tracks.size(), 25u);
+    for (std::size_t i = 0; i < 25; ++i) {
+        SCOPED_TRACE("track " + std::to_string(i + 1));
+        EXPECT_EQ(read.tracks[i].title, tracks[i].name);
+        EXPECT_EQ(read.tracks[i].artist, tracks[i].artist);
+        EXPECT_EQ(read.tracks[i].album, tracks[i].album);
+        EXPECT_EQ(read.tracks[i].genre, tracks[i].genre);
+    }
+#endif
+}
+
+}  // namespace
+}  // namespace drumo
