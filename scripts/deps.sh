@@ -32,13 +32,17 @@ drumo_bench_packages=(libbenchmark-dev xvfb libx11-dev)
 # title bar's buttons and MS Sans Serif. The locales' sources (locales) give
 # the tests under Wine their two ANSI code pages. The 32-bit Wine
 # (scripts/wine32.sh) is downloaded into a folder of its own, not installed;
-# it takes MinGW's zlib1.dll from libz-mingw-w64.
+# it takes MinGW's zlib1.dll from libz-mingw-w64. TagLib (scripts/taglib.sh)
+# is built from Debian's source package, fetched with apt-get source and
+# unpacked by dpkg-source (dpkg-dev, xz-utils), with Debian's UTF8-CPP
+# headers (libutfcpp-dev).
 drumo_windows_packages=(
     cmake make
     g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32
     binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
     googletest wine64 xvfb xdotool x11-utils imagemagick fonts-wine zip locales
     libz-mingw-w64
+    dpkg-dev xz-utils debian-archive-keyring libutfcpp-dev
 )
 
 # Installs the Linux build's packages and the ones given.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows programs: installs what is missing, cross-builds both targets
-# with MinGW-w64 (x86_64 in build-win64, i686 in build-win32), runs each test
+# with MinGW-w64 (x86_64 in build-win64, i686 in build-win32; TagLib linked in
+# statically, built once per target by scripts/taglib.sh), runs each test
 # suite through CTest, the 64-bit one under wine64 and the 32-bit one under
 # Debian's 32-bit Wine run by QEMU's qemu-i386 (scripts/wine32.sh sets it up
 # in ~/.cache/drumo-itunesdb/wine32), checks that the two command lines write
@@ -61,9 +62,16 @@ use_wine() {  # use_wine WINE ARCH PREFIX: the prefix made, its server started
     "$root/scripts/wine-prefix.sh" "$1" "$3"
 }
 
+# TagLib, static, built for the target by scripts/taglib.sh (once, in
+# ~/.cache/drumo-itunesdb/taglib); its prefix goes to CMake as
+# DRUMO_TAGLIB_PREFIX. (CMAKE_PREFIX_PATH would not do: the toolchain files
+# search for libraries under the MinGW root alone.)
 build_target() {  # build_target ARCH BUILD_DIR [CMAKE ARGS...]
+    local taglib
+    taglib=$("$root/scripts/taglib.sh" "$1")
     cmake -S "$root" -B "$2" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-$1.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$tests" -DDRUMO_WERROR="$werror" "${@:3}"
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$tests" -DDRUMO_WERROR="$werror" \
+        -DDRUMO_TAGLIB_PREFIX="$taglib" "${@:3}"
     cmake --build "$2" --parallel "$jobs"
 }
 

@@ -173,7 +173,7 @@ const TagCase kCases[] = {
     {"ApeOnly", "ape.mp3", Mpeg("", test::Ape({{"Title", "Сплин"}, {"Genre", "Rock"}})),
      TagCharset::Auto, {"Сплин", "", "", "Rock"}},
     // The cleaning: NUL, byte-order mark, controls, white space, length.
-    {"Id3v23TextUpToNul", "nul.mp3",
+    {"Id3v23TextUpToNul", "nul-inside.mp3",
      Mpeg(Id3v23({{"TIT2", Encoding::Latin1, std::string("Before\0After\0", 13)}})),
      TagCharset::Auto, {"Before", "", "", ""}},
     {"BomControlsAndSpaces", "messy.mp3",
@@ -235,7 +235,19 @@ TEST(ReadingTags, EveryFileOfTheTableInItsSlot)
         EXPECT_EQ(texts[static_cast<std::size_t>(k - 1)].title, "Title " + std::to_string(k));
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// A name such as "nul.mp3" stands for a device on Windows, whatever the
+// folder holds: it is never read.
+TEST(ReadingTags, DeviceNameIsPassedOver)
+{
+    test::TempFolder folder;
+    NameTable names;
+    names.slots[0] = "nul.mp3";
+    names.count = 1;
+    test::CurrentFolder inside(folder.path);
+    EXPECT_EQ(ReadTrackTexts(names, TagCharset::Auto)[0], TrackTexts{});
+}
+#else
 // A FIFO named like a song is never opened for reading: a press would wait
 // for a writer forever.
 TEST(ReadingTags, FifoIsPassedOverWithoutWaiting)
