@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Builds the image builder's fuzz target with Clang's libFuzzer (with
-# AddressSanitizer and UndefinedBehaviorSanitizer) and runs it for a bounded
-# time on a copy of the seed corpus in fuzz/corpus. Exits non-zero when an
-# input crashes the builder or breaks an invariant of the image; the input
-# is kept in the build folder's fuzz-artifacts/.
+# Builds the fuzz targets with Clang's libFuzzer (with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each for its share of a bounded time,
+# on a copy of its seed corpus:
+#  - drumo_image_fuzz: name tables through the image builder (fuzz/corpus),
+#  - drumo_tag_text_fuzz: bytes through the tag text's code-page reading and
+#    cleaning (fuzz/corpus-tags).
+# SECONDS is the time of both together, split evenly. Both run even when the
+# first fails; the script exits non-zero when an input crashes either or
+# breaks one of its invariants, the input kept in the build folder's
+# fuzz-artifacts/ (named after the target).
 #
 #   scripts/fuzz.sh [SECONDS] [BUILD_DIR]     (defaults: 60, build-fuzz)
 set -euo pipefail
@@ -19,16 +24,33 @@ jobs=$(nproc)
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DDRUMO_BUILD_FUZZ=ON -DDRUMO_WERROR=ON
-cmake --build "$build" --target drumo_image_fuzz --parallel "$jobs"
+cmake --build "$build" --target drumo_image_fuzz drumo_tag_text_fuzz --parallel "$jobs"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -R "$root/fuzz/corpus" "$work/corpus"
 artifacts=$build/fuzz-artifacts
 mkdir -p "$artifacts"
 
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-"$build/fuzz/drumo_image_fuzz" "$work/corpus" \
-    -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$artifacts/" -print_final_stats=1
+failed=()
+# run NAME CORPUS SECONDS MAX_LEN: one target on a copy of its corpus.
+run() {
+    local name=$1 corpus=$2 time=$3 max_len=$4
+    cp -R "$root/fuzz/$corpus" "$work/$corpus"
+    echo "== $name, $time s"
+    "$build/fuzz/$name" "$work/$corpus" \
+        -max_total_time="$time" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$artifacts/$name-" -print_final_stats=1 || failed+=("$name")
+}
+first=$((seconds / 2))
+((first > 0)) || first=1
+second=$((seconds - first))
+((second > 0)) || second=1
+run drumo_image_fuzz corpus "$first" 8192
+run drumo_tag_text_fuzz corpus-tags "$second" 2048
+
+if ((${#failed[@]})); then
+    echo "fuzz: failed: ${failed[*]} (inputs in $artifacts)" >&2
+    exit 1
+fi
