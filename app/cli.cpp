@@ -4,11 +4,7 @@
 #include "platform/errors.h"
 #include "scan/scan.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,7 +40,7 @@ void PrintUsage()
 
 void PrintFailure(const std::string& message)
 {
-    std::fprintf(stderr, "%s: %s\n", kProgram, drumo::MessageForDisplay(message).c_str());
+    drumo::WriteText(stderr, std::string(kProgram) + ": " + drumo::MessageForDisplay(message) + "\n");
 }
 
 // What the command line asks for.
@@ -69,14 +65,15 @@ Options WrongUsage(std::string error)
 // option's value follows "=" or is the next word, "--" ends the options,
 // and one plain word (options may stand before or after it) is the FOLDER.
 // The first help, version or wrong word decides.
-Options ParseArguments(int argc, char* argv[])
+Options ParseArguments(const std::vector<std::string>& words)
 {
+    const auto argc = static_cast<int>(words.size());
     Options options;
     bool optionsEnded = false;
     std::string folder;  // FOLDER, the one plain word, entered after the -C folders
     bool folderGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = words[static_cast<std::size_t>(i)];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             if (folderGiven)
                 return WrongUsage("unexpected argument '" + std::string(arg) + "'");
@@ -99,7 +96,7 @@ Options ParseArguments(int argc, char* argv[])
                 if (name.size() < arg.size())
                     value = arg.substr(name.size() + 1);
                 else if (i + 1 < argc)
-                    value = argv[++i];
+                    value = words[static_cast<std::size_t>(++i)];
                 else
                     return WrongUsage("option '--tag-charset' needs auto, latin1 or cp1251");
                 const auto charset = drumo::TagCharsetNamed(value);
@@ -130,7 +127,7 @@ Options ParseArguments(int argc, char* argv[])
                     if (j + 1 < arg.size())
                         options.folders.emplace_back(arg.substr(j + 1));
                     else if (i + 1 < argc)
-                        options.folders.emplace_back(argv[++i]);
+                        options.folders.push_back(words[static_cast<std::size_t>(++i)]);
                     else
                         return WrongUsage("option '-C' needs a folder");
                     j = arg.size();
@@ -191,7 +188,7 @@ void PrintFileWritten(std::size_t length)
 
 int main(int argc, char* argv[])
 {
-    const Options options = ParseArguments(argc, argv);
+    const Options options = ParseArguments(drumo::CommandLineWords(argc, argv));
     switch (options.action) {
     case Options::Action::Help:
         PrintUsage();
@@ -200,8 +197,8 @@ int main(int argc, char* argv[])
         std::printf("%s %s\n", kProgram, DRUMO_VERSION);
         return 0;
     case Options::Action::WrongUsage:
-        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, options.usageError.c_str(),
-                     kProgram);
+        drumo::WriteText(stderr, std::string(kProgram) + ": " + options.usageError + "\nTry '" +
+                                     kProgram + " --help'.\n");
         return 2;
     case Options::Action::Press:
         break;
@@ -209,8 +206,9 @@ int main(int argc, char* argv[])
     // Each -C is taken relative to the one before, as make and git do, and
     // FOLDER relative to the last.
     for (const std::string& folder : options.folders) {
-        if (chdir(folder.c_str()) != 0) {
-            PrintFailure("cannot change to folder \"" + folder + "\": " + std::strerror(errno));
+        std::string reason;
+        if (!drumo::EnterFolder(folder, reason)) {
+            PrintFailure("cannot change to folder \"" + folder + "\": " + reason);
             return 1;
         }
     }

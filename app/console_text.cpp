@@ -1,10 +1,22 @@
 #include "app/console_text.h"
 
+#include <algorithm>
+
 #ifdef _WIN32
 #include "platform/win32/wide.h"
 
 #include <io.h>
 #include <windows.h>
+
+// msvcrt's own reading of the wide command line, which the run-time's start
+// calls only for a wide main; it has no declaration in the headers.
+extern "C" int __cdecl __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment,
+                                      int expandWildcards, int* startupInfo);
+#else
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 namespace drumo {
@@ -68,5 +80,54 @@ void WriteText(std::FILE* out, std::string_view text)
 #endif
     std::fwrite(text.data(), 1, text.size(), out);
 }
+
+#ifdef _WIN32
+std::vector<std::string> CommandLineWords(int /*argc*/, char* /*argv*/[])
+{
+    int count = 0;
+    wchar_t** words = nullptr;
+    wchar_t** environment = nullptr;
+    int startupInfo = 0;  // the new-handler mode: unchanged
+    std::vector<std::string> utf8;
+    if (__wgetmainargs(&count, &words, &environment, 0, &startupInfo) < 0 || words == nullptr)
+        return utf8;
+    for (int i = 1; i < count; ++i) {
+        utf8.emplace_back();
+        Utf8(words[i], utf8.back());
+    }
+    return utf8;
+}
+
+bool EnterFolder(const std::string& folder, std::string& message)
+{
+    if (SetCurrentDirectoryW(Wide(folder).c_str()))
+        return true;
+    const DWORD code = GetLastError();
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0 || !Utf8({text, length}, message))
+        message = "error " + std::to_string(code);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == ' '))
+        message.pop_back();
+    return false;
+}
+#else
+std::vector<std::string> CommandLineWords(int argc, char* argv[])
+{
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+}
+
+bool EnterFolder(const std::string& folder, std::string& message)
+{
+    if (chdir(folder.c_str()) == 0)
+        return true;
+    message = std::strerror(errno);
+    return false;
+}
+#endif
 
 }  // namespace drumo

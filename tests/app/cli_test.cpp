@@ -4,6 +4,8 @@
 #include "tests/support/temp_folder.h"
 
 #ifdef _WIN32
+#include "platform/win32/wide.h"
+
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -88,18 +90,21 @@ CliRun RunCli(const std::vector<std::string>& args, const fs::path& cwd, const f
                                   &inherited, OPEN_EXISTING, 0, nullptr);
     const HANDLE out = createLog(logs / "stdout");
     const HANDLE err = createLog(logs / "stderr");
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in;
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    const std::string folder = cwd.string();
+    // Started by its UTF-16 command line: the words reach it whatever the
+    // code page.
+    std::wstring wideCommandLine = Wide(commandLine);
     const bool started = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE &&
                          err != INVALID_HANDLE_VALUE &&
-                         CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr,
-                                        TRUE, 0, nullptr, folder.c_str(), &startup, &process);
+                         CreateProcessW(Wide(program).c_str(), wideCommandLine.data(), nullptr,
+                                        nullptr, TRUE, 0, nullptr, cwd.wstring().c_str(), &startup,
+                                        &process);
     for (const HANDLE handle : {in, out, err}) {
         if (handle != INVALID_HANDLE_VALUE)
             CloseHandle(handle);
@@ -481,6 +486,34 @@ TEST(CliVerbose, NamesTheFilesWithoutReadableTags)
     // Two tracks: "A title" (7 bytes) in place of the name "tagged.mp3" (10).
     const fs::path database = test::DatabaseFileIn(folders.card.path);
     EXPECT_EQ(fs::file_size(database), 104u + 188 + (524 + 20 - 3) + (524 + 24) + 2 * (1395 + 240));
+}
+
+// A card folder named in any script is entered and pressed, on Windows
+// whatever the code page; one that cannot be entered is named in the
+// message as it was given.
+TEST(CliFolderNames, AreEnteredInAnyScript)
+{
+    for (const std::string name : {"Моя карта", "歌のカード", "Café"}) {
+        SCOPED_TRACE(name);
+        Folders folders;
+        const fs::path card = folders.card.path / test::NamePath(name);
+        fs::create_directory(card);
+        test::MakeDatabaseFolders(card);
+        test::WriteFile(card / "song.mp3");
+        const std::string given = (folders.card.path / "x").string();
+        const std::string parent = given.substr(0, given.size() - 1);
+
+        CliRun run = RunCli({parent + name}, folders.elsewhere.path, folders.logs.path);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_THAT(run.err, IsEmpty());
+        ASSERT_TRUE(fs::is_regular_file(test::DatabaseFileIn(card)));
+        EXPECT_EQ(fs::file_size(test::DatabaseFileIn(card)), 3862u);
+
+        run = RunCli({parent + name + " 2"}, folders.elsewhere.path, folders.logs.path);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.err, StartsWith("drumo-itunesdb-cli: cannot change to folder \"" + parent +
+                                        name + " 2\": "));
+    }
 }
 
 }  // namespace
