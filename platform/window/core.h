@@ -13,7 +13,7 @@ namespace drumo {
 class TApplication;
 class TForm;
 
-// Shows `message` (8-bit text, MessageForDisplay's "." rule applied) in a
+// Shows `message` (UTF-8, MessageForDisplay's "." rule applied) in a
 // modal box with the stop icon and one OK button, captioned with the
 // application's title; the window active before is active again after OK.
 // The layer's own.

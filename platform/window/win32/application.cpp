@@ -170,7 +170,7 @@ void ShowException(const std::string& message)
 {
     const TApplication* application = LiveApplication();
     HWND owner = application != nullptr ? application->Handle() : nullptr;
-    const std::wstring text = Wide(MessageForDisplay(message), CP_ACP);
+    const std::wstring text = Wide(MessageForDisplay(message));
     const std::wstring caption = Wide(application != nullptr ? application->Title() : "");
 
     HWND active = GetActiveWindow();
