@@ -1,5 +1,5 @@
 // Opened by its UTF-16 name. What the name stands for is asked first: a
-// name such as "CON.mp3" opens a device on Windows, and a folder no file.
+// name such as "nul.mp3" opens a device on Windows.
 #include "tags/open.h"
 
 #include "platform/win32/wide.h"
@@ -14,10 +14,8 @@ std::unique_ptr<TagLib::FileStream> OpenForTags(const std::string& name)
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return nullptr;
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool regular = GetFileType(file) == FILE_TYPE_DISK &&
-                         GetFileInformationByHandle(file, &info) &&
-                         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    // A folder is never opened (that would take FILE_FLAG_BACKUP_SEMANTICS).
+    const bool regular = GetFileType(file) == FILE_TYPE_DISK;
     CloseHandle(file);
     if (!regular)
         return nullptr;
