@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The benchmarks of the Windows programs under Wine:
 #
-#   bench/windows.sh [--i686] [ARGS...]
+#   bench/windows.sh [--i686] [--tags] [ARGS...]
 #
 # - The press: a whole press of drumo-itunesdb-cli.exe against the Win32
 #   floor program (bench/win32/floor_press.c), ARGS going to the benchmark
 #   (default: --sizes 2000, the 25 names beside 2,000 other files).
+# - The press with --tags against the same press without, over 25 tagged
+#   files (bench/tags_press.cpp). With --tags this one alone, ARGS going to
+#   it (--rounds N, --in PARENT, --audio-mb M, --picture-kb K).
 # - x86_64 only: the window's start-up to its first frame drawn, against a
 #   minimal Win32 program showing one button in a 289 by 96 window
 #   (bench/win32/minimal_window.c), on an Xvfb screen, DRUMO_STARTUP_ROUNDS
@@ -13,7 +16,8 @@
 #
 # The x86_64 programs (Release, in build-win64-bench) run under wine64; with
 # --i686 the i686 ones (build-win32-bench) run under the 32-bit Wine that
-# scripts/wine32.sh sets up, under QEMU.
+# scripts/wine32.sh sets up, under QEMU. TagLib is the static one that
+# scripts/taglib.sh builds for the target, as in scripts/windows.sh.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$root/scripts/deps.sh"
@@ -26,8 +30,15 @@ if [ "${1:-}" = --i686 ]; then
     arch=i686 build="$root/build-win32-bench" wine=$("$root/scripts/wine32.sh")
     export WINEARCH=win32
 fi
+tags_only=false
+if [ "${1:-}" = --tags ]; then
+    shift
+    tags_only=true
+fi
+taglib=$("$root/scripts/taglib.sh" "$arch")
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DDRUMO_BUILD_BENCH=ON -DDRUMO_WINE="$wine" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DDRUMO_BUILD_BENCH=ON -DDRUMO_WINE="$wine" \
+    -DDRUMO_TAGLIB_PREFIX="$taglib" >/dev/null
 jobs=$(nproc)
 ((jobs > 2)) && jobs=2
 cmake --build "$build" --parallel "$jobs" >/dev/null
@@ -39,8 +50,14 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 
 echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1);" \
     "$("$(command -v wine64 || echo /usr/lib/wine/wine64)" --version), $arch"
+if $tags_only; then
+    "$wine" "$build/bench/drumo-bench-tags-press.exe" "$@"
+    exit
+fi
 (($#)) || set -- --sizes 2000
 "$wine" "$build/bench/drumo-bench-press-vs-floor.exe" "$@"
+echo
+"$wine" "$build/bench/drumo-bench-tags-press.exe"
 
 [ "$arch" = x86_64 ] || exit 0
 echo
