@@ -64,3 +64,19 @@ drumo_install_packages() {
     "${sudo[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
+
+# apt on a folder of its own, DIR (its sources.list, lists, cache, archives
+# and an empty status), leaving the system's sources, preferences and state
+# alone: for the downloads of scripts/wine32.sh and scripts/taglib.sh. Their
+# own options (architectures, for one) follow the tool's name.
+drumo_apt_private() {  # drumo_apt_private DIR apt-get|apt-cache ARGS...
+    local dir=$1 tool=$2
+    shift 2
+    "$tool" -q -o Dir::Etc::SourceList="$dir/sources.list" -o Dir::Etc::SourceParts="$dir/empty" \
+        -o Dir::Etc::Parts="$dir/empty" -o Dir::Etc::Preferences="$dir/empty/none" \
+        -o Dir::Etc::PreferencesParts="$dir/empty" \
+        -o Dir::State::Lists="$dir/lists" -o Dir::State::status="$dir/status" \
+        -o Dir::Cache="$dir/cache" -o Dir::Cache::Archives="$dir/archives" \
+        -o Acquire::Languages=none \
+        -o Debug::NoLocking=true -o APT::Sandbox::User="$(id -un)" "$@"
+}

@@ -26,6 +26,7 @@ if (($# != 1)) || [[ $arch != x86_64 && $arch != i686 ]]; then
     exit 2
 fi
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$root/scripts/deps.sh"
 version=1.13-2+deb12u1
 toolchain_dir="$root/cmake/toolchains"
 toolchain="$toolchain_dir/mingw-w64-$arch.cmake"
@@ -57,15 +58,7 @@ valid() {
 }
 
 apt_private() {  # apt_private apt-get ARGS...: apt on taglib.apt alone
-    local tool=$1
-    shift
-    "$tool" -q -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts="$apt_dir/empty" \
-        -o Dir::Etc::Parts="$apt_dir/empty" -o Dir::Etc::Preferences="$apt_dir/empty/none" \
-        -o Dir::Etc::PreferencesParts="$apt_dir/empty" \
-        -o Dir::State::Lists="$apt_dir/lists" -o Dir::State::status="$apt_dir/status" \
-        -o Dir::Cache="$apt_dir/cache" -o Dir::Cache::Archives="$apt_dir/archives" \
-        -o Acquire::Languages=none \
-        -o Debug::NoLocking=true -o APT::Sandbox::User="$(id -un)" "$@"
+    drumo_apt_private "$apt_dir" "$@"
 }
 
 # deb-src lines for the archive the system's apt uses: its deb entries, from

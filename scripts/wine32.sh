@@ -18,6 +18,7 @@
 # downloaded packages stay in ROOT.apt: apt checks them against the archive's
 # lists and fetches only what is missing or damaged.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/deps.sh"
 root=$(realpath -m "${1:-${XDG_CACHE_HOME:-$HOME/.cache}/drumo-itunesdb/wine32}")
 apt_dir="$root.apt"
 stamp="$root/.drumo-wine32"
@@ -43,16 +44,8 @@ valid() {
 }
 
 apt_private() {  # apt_private apt-get|apt-cache ARGS...: apt on ROOT.apt alone
-    local tool=$1
-    shift
-    "$tool" -q -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts="$apt_dir/empty" \
-        -o Dir::Etc::Parts="$apt_dir/empty" -o Dir::Etc::Preferences="$apt_dir/empty/none" \
-        -o Dir::Etc::PreferencesParts="$apt_dir/empty" \
-        -o Dir::State::Lists="$apt_dir/lists" -o Dir::State::status="$apt_dir/status" \
-        -o Dir::Cache="$apt_dir/cache" -o Dir::Cache::Archives="$apt_dir/archives" \
-        -o APT::Architecture=amd64 -o APT::Architectures::=amd64 -o APT::Architectures::=i386 \
-        -o APT::Install-Recommends=false -o Acquire::Languages=none \
-        -o Debug::NoLocking=true -o APT::Sandbox::User="$(id -un)" "$@"
+    drumo_apt_private "$apt_dir" "$1" -o APT::Architecture=amd64 -o APT::Architectures::=amd64 \
+        -o APT::Architectures::=i386 -o APT::Install-Recommends=false "${@:2}"
 }
 
 download() {  # the .deb files into ROOT.apt/archives
