@@ -41,8 +41,8 @@ inline bool SurrogatesPaired(std::wstring_view text)
 
 // Stores `text` as UTF-8 in `utf8`; false (and `utf8` empty) when it holds
 // an unpaired surrogate, which has no UTF-8 form. The check is ours: the
-// flag that makes the conversion refuse such text (WC_ERR_INVALID_CHARS)
-// is refused itself by Windows XP, so the conversion runs without flags.
+// conversion's own flag for refusing such text came with Windows Vista and
+// is refused by Windows XP, so the conversion runs without flags.
 inline bool Utf8(std::wstring_view text, std::string& utf8)
 {
     utf8.clear();
