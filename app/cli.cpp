@@ -1,5 +1,6 @@
 // drumo-itunesdb-cli: one press from the command line.
 #include "app/console_text.h"
+#include "app/messages.h"
 #include "output/press_report.h"
 #include "platform/errors.h"
 #include "scan/scan.h"
@@ -16,7 +17,8 @@ constexpr char kProgram[] = "drumo-itunesdb-cli";
 
 void PrintUsage()
 {
-    std::printf("Usage: %s [OPTIONS] [FOLDER]\n"
+    const std::string usage = drumo::Translated(
+                "Usage: %1 [OPTIONS] [FOLDER]\n"
                 "Write iTunes/iTunes_Control/iTunes/iTunesdb for up to 25 .mp3 and .m4a\n"
                 "files of FOLDER, the root of the phone's memory card (default: the\n"
                 "current folder).\n"
@@ -34,8 +36,8 @@ void PrintUsage()
                 "  -h, --help     show this help and exit\n"
                 "  -V, --version  show the version and exit\n"
                 "\n"
-                "Exit status: 0 written, 1 failed, 2 wrong usage.\n",
-                kProgram);
+                "Exit status: 0 written, 1 failed, 2 wrong usage.\n");
+    drumo::WriteText(stdout, drumo::Substitute(usage, {kProgram}));
 }
 
 void PrintFailure(const std::string& message)
@@ -74,9 +76,17 @@ Options ParseArguments(const std::vector<std::string>& words)
     bool folderGiven = false;
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = words[static_cast<std::size_t>(i)];
+#ifdef _WIN32
+        // The help word of Windows' own commands; no folder has that name.
+        if (!optionsEnded && arg == "/?") {
+            options.action = Options::Action::Help;
+            return options;
+        }
+#endif
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             if (folderGiven)
-                return WrongUsage("unexpected argument '" + std::string(arg) + "'");
+                return WrongUsage(drumo::Substitute(
+                    drumo::Translated("unexpected argument '%1'"), {arg}));
             folder = arg;
             folderGiven = true;
         } else if (arg == "--") {
@@ -98,18 +108,22 @@ Options ParseArguments(const std::vector<std::string>& words)
                 else if (i + 1 < argc)
                     value = words[static_cast<std::size_t>(++i)];
                 else
-                    return WrongUsage("option '--tag-charset' needs auto, latin1 or cp1251");
+                    return WrongUsage(drumo::Translated(
+                        "option '--tag-charset' needs auto, latin1 or cp1251"));
                 const auto charset = drumo::TagCharsetNamed(value);
                 if (!charset)
-                    return WrongUsage("invalid value '" + std::string(value) +
-                                      "' for '--tag-charset': auto, latin1 or cp1251");
+                    return WrongUsage(drumo::Substitute(
+                        drumo::Translated(
+                            "invalid value '%1' for '--tag-charset': auto, latin1 or cp1251"),
+                        {value}));
                 options.press.tagCharset = *charset;
             } else if (arg == "--tags") {
                 options.press.tags = true;
             } else if (arg == "--verbose") {
                 options.verbose = true;
             } else {
-                return WrongUsage("unknown option '" + std::string(arg) + "'");
+                return WrongUsage(
+                    drumo::Substitute(drumo::Translated("unknown option '%1'"), {arg}));
             }
         } else {
             for (std::size_t j = 1; j < arg.size(); ++j) {
@@ -129,11 +143,14 @@ Options ParseArguments(const std::vector<std::string>& words)
                     else if (i + 1 < argc)
                         options.folders.push_back(words[static_cast<std::size_t>(++i)]);
                     else
-                        return WrongUsage("option '-C' needs a folder");
+                        return WrongUsage(drumo::Translated("option '-C' needs a folder"));
                     j = arg.size();
                     break;
-                default:
-                    return WrongUsage("unknown option '-" + std::string(1, arg[j]) + "'");
+                default: {
+                    const char option[] = {'-', arg[j]};
+                    return WrongUsage(drumo::Substitute(drumo::Translated("unknown option '%1'"),
+                                                        {std::string_view(option, 2)}));
+                }
                 }
             }
         }
@@ -151,8 +168,12 @@ void PrintNamesTaken(const drumo::NameTable& names)
         drumo::WriteText(stdout, drumo::ListedName(drumo::FileName(names, k)) + "\n");
     }
     const std::vector<std::string> leftOut = drumo::NamesLeftOut(names);
-    std::printf("left out: %zu %s beyond %d\n", leftOut.size(),
-                leftOut.size() == 1 ? "name" : "names", drumo::MaxMusicFiles);
+    drumo::WriteText(stdout, drumo::Substitute(drumo::TranslatedPlural("left out: %1 name beyond %2",
+                                                                       "left out: %1 names beyond %2",
+                                                                       leftOut.size()),
+                                               {std::to_string(leftOut.size()),
+                                                std::to_string(drumo::MaxMusicFiles)}) +
+                                 "\n");
     for (const std::string& name : leftOut) {
         std::printf("\t");
         drumo::WriteText(stdout, drumo::ListedName(name) + "\n");
@@ -170,8 +191,11 @@ void PrintFilesWithoutTags(const drumo::PressReport& report)
             texts.genre.empty())
             untagged.push_back(drumo::FileName(report.names, k));
     }
-    std::printf("no readable tags: %zu %s\n", untagged.size(),
-                untagged.size() == 1 ? "file" : "files");
+    drumo::WriteText(stdout, drumo::Substitute(drumo::TranslatedPlural("no readable tags: %1 file",
+                                                                       "no readable tags: %1 files",
+                                                                       untagged.size()),
+                                               {std::to_string(untagged.size())}) +
+                                 "\n");
     for (const std::string& name : untagged) {
         std::printf("\t");
         drumo::WriteText(stdout, drumo::ListedName(name) + "\n");
@@ -180,14 +204,17 @@ void PrintFilesWithoutTags(const drumo::PressReport& report)
 
 void PrintFileWritten(std::size_t length)
 {
-    drumo::WriteText(stdout, "written: " + drumo::DatabaseFilePath() + ", " +
-                                 std::to_string(length) + " bytes\n");
+    drumo::WriteText(stdout, drumo::Substitute(drumo::TranslatedPlural("written: %1, %2 byte",
+                                                                       "written: %1, %2 bytes", length),
+                                               {drumo::DatabaseFilePath(), std::to_string(length)}) +
+                                 "\n");
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    drumo::UseUserLanguage();
     const Options options = ParseArguments(drumo::CommandLineWords(argc, argv));
     switch (options.action) {
     case Options::Action::Help:
@@ -197,8 +224,10 @@ int main(int argc, char* argv[])
         std::printf("%s %s\n", kProgram, DRUMO_VERSION);
         return 0;
     case Options::Action::WrongUsage:
-        drumo::WriteText(stderr, std::string(kProgram) + ": " + options.usageError + "\nTry '" +
-                                     kProgram + " --help'.\n");
+        drumo::WriteText(stderr, std::string(kProgram) + ": " + options.usageError + "\n" +
+                                     drumo::Substitute(drumo::Translated("Try '%1 --help'."),
+                                                       {kProgram}) +
+                                     "\n");
         return 2;
     case Options::Action::Press:
         break;
@@ -208,7 +237,8 @@ int main(int argc, char* argv[])
     for (const std::string& folder : options.folders) {
         std::string reason;
         if (!drumo::EnterFolder(folder, reason)) {
-            PrintFailure("cannot change to folder \"" + folder + "\": " + reason);
+            PrintFailure(drumo::Substitute(
+                drumo::Translated("cannot change to folder \"%1\": %2"), {folder, reason}));
             return 1;
         }
     }
@@ -239,7 +269,9 @@ int main(int argc, char* argv[])
     // Not a failure, but an empty database is rarely what was meant: the
     // folder may not be the card's root.
     if (report.names.count == 0)
-        std::fprintf(stderr, "%s: no .mp3 or .m4a file found; the database is now empty\n",
-                     kProgram);
+        drumo::WriteText(stderr, std::string(kProgram) + ": " +
+                                     drumo::Translated(
+                                         "no .mp3 or .m4a file found; the database is now empty") +
+                                     "\n");
     return 0;
 }

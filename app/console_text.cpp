@@ -1,5 +1,7 @@
 #include "app/console_text.h"
 
+#include "app/messages.h"
+
 #include <algorithm>
 
 #ifdef _WIN32
@@ -59,10 +61,9 @@ bool IsUtf8(std::string_view text)
 
 std::string ListedName(std::string_view name)
 {
-    std::string listed(name);
-    if (!IsUtf8(name))
-        listed += " (not UTF-8)";
-    return listed;
+    if (IsUtf8(name))
+        return std::string(name);
+    return Substitute(Translated("%1 (not UTF-8)"), {name});
 }
 
 void WriteText(std::FILE* out, std::string_view text)

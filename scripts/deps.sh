@@ -1,18 +1,21 @@
 # Installs the Debian packages the build and the tests need, when missing.
 # Sourced by run.sh, test.sh and the scripts under scripts/ and bench/.
 
-# To build the programs (run.sh) and their Debian package (cpack -G DEB).
+# To build the programs (run.sh) and their Debian package (cpack -G DEB);
+# gettext compiles the catalogues of our texts.
 drumo_packages=(
-    cmake g++ make pkg-config dpkg-dev file
+    cmake g++ make pkg-config dpkg-dev file gettext
     qt6-base-dev libgl-dev fonts-dejavu-core libtag1-dev
 )
 
 # For the tests as well (test.sh, scripts/sanitize.sh). The URW fonts are
 # there so that the font test meets fontconfig's cursive stand-in for
 # "Comic Sans MS"; gio (libglib2.0-bin) and xdg-mime (xdg-utils) are asked
-# for the folders' default opener.
+# for the folders' default opener. The tests run in ru_RU and en_US, which
+# they compile from the locales' sources (locales), with the C library's
+# messages in Russian (libc-l10n).
 drumo_test_packages=(
-    googletest libgtest-dev libgmock-dev
+    googletest libgtest-dev libgmock-dev locales libc-l10n
     libgpod-dev
     desktop-file-utils appstream libglib2.0-bin xdg-utils
     man-db groff-base lintian

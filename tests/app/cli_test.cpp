@@ -1,5 +1,6 @@
 // The command-line press, run as a separate process in temporary card
 // folders: its exit status, what it prints, and the database it leaves.
+#include "tests/support/expected_image.h"
 #include "tests/support/tagged_files.h"
 #include "tests/support/temp_folder.h"
 
@@ -18,6 +19,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -358,6 +360,10 @@ std::vector<CliCase> Cases()
                         HasSubstr("-C DIR")),
          IsEmpty(), -1},
         {"HelpShort", CardWithSong, {"-h"}, true, 0, HasSubstr("-C DIR"), IsEmpty(), -1},
+#ifdef _WIN32
+        {"HelpAsWindowsCommandsAskIt", CardWithSong, {"/?"}, true, 0, HasSubstr("-C DIR"),
+         IsEmpty(), -1},
+#endif
         {"Version", CardWithSong, {"--version"}, true, 0, "drumo-itunesdb-cli 1.1.0\n", IsEmpty(),
          -1},
         {"VersionShort", CardWithSong, {"-V"}, true, 0, "drumo-itunesdb-cli 1.1.0\n", IsEmpty(),
@@ -515,6 +521,114 @@ TEST(CliFolderNames, AreEnteredInAnyScript)
                                         name + " 2\": "));
     }
 }
+
+// Our texts in the language of the run's locale (DRUMO_TEST_LANGUAGE, "en"
+// or "ru", set with LANG by the CTest runs cli_language_*): on Linux through
+// gettext, on Windows (Wine takes the UI language from LANG) from the
+// program's string tables. The failure texts of the phone's tool and the
+// database written stay the same in every language.
+struct LanguageCase {
+    const char* label;
+    std::function<void(const fs::path& card)> prepare;
+    std::vector<std::string> args;
+    int exitCode;
+    testing::Matcher<std::string> outEn, errEn, outRu, errRu;
+    long databaseLength;  // -1: none may exist
+    std::vector<test::ExpectedTrack> tracks = {};  // when given, the database composed of them
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class CliLanguage : public testing::TestWithParam<LanguageCase> {};
+
+TEST_P(CliLanguage, OurTextsFollowTheLocale)
+{
+    const char* language = std::getenv("DRUMO_TEST_LANGUAGE");
+    if (language == nullptr)
+        GTEST_SKIP() << "run without DRUMO_TEST_LANGUAGE";
+    const bool russian = std::string(language) == "ru";
+    const LanguageCase& c = GetParam();
+    Folders folders;
+    c.prepare(folders.card.path);
+
+    const CliRun run = RunCli(c.args, folders.card.path, folders.logs.path);
+
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_THAT(run.out, russian ? c.outRu : c.outEn);
+    EXPECT_THAT(run.err, russian ? c.errRu : c.errEn);
+    const fs::path database = test::DatabaseFileIn(folders.card.path);
+    if (c.databaseLength < 0) {
+        EXPECT_FALSE(fs::is_regular_file(database)) << "a database was written";
+    } else {
+        ASSERT_TRUE(fs::is_regular_file(database)) << "no database was written";
+        EXPECT_EQ(static_cast<long>(fs::file_size(database)), c.databaseLength);
+        if (!c.tracks.empty()) {
+            const std::string bytes = ReadText(database);
+            EXPECT_TRUE(test::SameBytes(test::Bytes(bytes.begin(), bytes.end()),
+                                        test::ExpectedImage(c.tracks)));
+        }
+    }
+}
+
+std::vector<LanguageCase> LanguageCases()
+{
+    const auto noMusic = [](const fs::path& card) { test::MakeDatabaseFolders(card); };
+    const auto songWithoutITunesControl = [](const fs::path& card) {
+        fs::create_directory(card / "iTunes");
+        test::WriteFile(card / "song.mp3");
+    };
+    // Names in both scripts and cases: the scan's case-blind match of the
+    // extensions is ASCII's in every locale (ПЕСНЯ.МР3, in Cyrillic letters,
+    // is no MP3), and the database is the same.
+    const auto mixedNames = [](const fs::path& card) {
+        test::MakeDatabaseFolders(card);
+        for (const char* name : {"ПЕСНЯ.mP3", "Песня.M4A", "ПЕСНЯ.МР3", "notes.txt"})
+            test::WriteFile(card / test::NamePath(name));
+    };
+    const std::string prefix = "drumo-itunesdb-cli: ";
+    return {
+        {"Help", CardWithSong, {"--help"}, 0,
+         StartsWith("Usage: drumo-itunesdb-cli [OPTIONS] [FOLDER]\n"), IsEmpty(),
+         testing::AllOf(StartsWith("Использование: drumo-itunesdb-cli [ПАРАМЕТРЫ] [ПАПКА]\n"),
+                        HasSubstr("Код выхода: 0 — записано, 1 — ошибка, 2 — неверный вызов.\n")),
+         IsEmpty(), -1},
+        {"UnknownOption", CardWithSong, {"--frob"}, 2, IsEmpty(),
+         prefix + "unknown option '--frob'\nTry 'drumo-itunesdb-cli --help'.\n", IsEmpty(),
+         prefix + "неизвестный параметр «--frob»\nСправка: «drumo-itunesdb-cli --help».\n", -1},
+        {"NoMusicNote", noMusic, {}, 0, IsEmpty(),
+         prefix + "no .mp3 or .m4a file found; the database is now empty\n", IsEmpty(),
+         prefix + "не найдено ни одного файла .mp3 или .m4a; база данных теперь пуста\n", 0},
+        // The system's own reason follows the language as well.
+        {"FolderRefused", CardWithSong, {"missing"}, 1, IsEmpty(),
+         StartsWith(prefix + "cannot change to folder \"missing\": "), IsEmpty(),
+#ifdef _WIN32
+         testing::AllOf(StartsWith(prefix + "не удаётся перейти в папку «missing»: "),
+                        testing::Not(testing::ContainsRegex("[a-z][a-z][a-z]"))),
+#else
+         prefix + "не удаётся перейти в папку «missing»: Нет такого файла или каталога.\n",
+#endif
+         -1},
+        // -v's labels, with the plural forms the numbers take.
+        {"Verbose", CardWithSong, {"-v"}, 0, VerboseOneSong(), IsEmpty(),
+         testing::AllOf(StartsWith("1\tMPEG\tsong.mp3\nне взято: 0 имён сверх 25\nзаписано: "),
+                        testing::EndsWith(std::string(kDatabaseTail) + ", 3862 байта\n")),
+         IsEmpty(), 3862},
+        {"VerboseNoTags", CardWithSong, {"-v", "--tags"}, 0,
+         HasSubstr("\nno readable tags: 1 file\n\tsong.mp3\n"), IsEmpty(),
+         HasSubstr("\nбез читаемых тегов: 1 файл\n\tsong.mp3\n"), IsEmpty(), 3862},
+        // What the phone's tool has always said stays as it was.
+        {"FailureTextStays", songWithoutITunesControl, {}, 1, IsEmpty(),
+         prefix + "Invalid filename.\n", IsEmpty(), prefix + "Invalid filename.\n", -1},
+        {"SameDatabase", mixedNames, {}, 0, IsEmpty(), IsEmpty(), IsEmpty(), IsEmpty(), 4665,
+         {{"ПЕСНЯ.mP3", test::Kind::Mpeg}, {"Песня.M4A", test::Kind::Aac}}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CliLanguage, testing::ValuesIn(LanguageCases()),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace drumo
