@@ -85,7 +85,7 @@ foreach(n RANGE ${last})
     string(APPEND ids "\"${pot_${n}_id}\",\n")
 endforeach()
 
-set(rc "// Made from the catalogues under po/ by po_to_rc.cmake.\n#pragma code_page(65001)\n")
+set(rc "// Made from the catalogues under po/ by po_to_rc.cmake.\n#pragma code_page(65001)\n\n#include <windows.h>\n")
 foreach(po IN LISTS PO_FILES)
     get_filename_component(name "${po}" NAME_WE)
     if(NOT DEFINED language_${name})

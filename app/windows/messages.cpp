@@ -39,7 +39,8 @@ unsigned PluralForm(LANGID language, unsigned long count)
 // none. A table's block holds 16 strings, each a length and its UTF-16.
 std::string TableString(LANGID language, unsigned id)
 {
-    const HRSRC block = FindResourceExW(nullptr, RT_STRING, MAKEINTRESOURCEW(id / 16 + 1),
+    // RT_STRING, as the wide call takes it.
+    const HRSRC block = FindResourceExW(nullptr, MAKEINTRESOURCEW(6), MAKEINTRESOURCEW(id / 16 + 1),
                                         MAKELANGID(PRIMARYLANGID(language), SUBLANG_NEUTRAL));
     const HGLOBAL loaded = block ? LoadResource(nullptr, block) : nullptr;
     const auto* p = loaded ? static_cast<const wchar_t*>(LockResource(loaded)) : nullptr;

@@ -605,8 +605,12 @@ std::vector<LanguageCase> LanguageCases()
         {"FolderRefused", CardWithSong, {"missing"}, 1, IsEmpty(),
          StartsWith(prefix + "cannot change to folder \"missing\": "), IsEmpty(),
 #ifdef _WIN32
+         // Wine's reason, in Cyrillic letters past the quoted name.
          testing::AllOf(StartsWith(prefix + "не удаётся перейти в папку «missing»: "),
-                        testing::Not(testing::ContainsRegex("[a-z][a-z][a-z]"))),
+                        testing::Truly([](const std::string& err) {
+                            return err.find_first_of("\xd0\xd1", err.find("»:")) !=
+                                   std::string::npos;
+                        })),
 #else
          prefix + "не удаётся перейти в папку «missing»: Нет такого файла или каталога.\n",
 #endif
