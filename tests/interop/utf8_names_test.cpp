@@ -5,7 +5,8 @@
 // composed from the record tables for the UTF-8 names in the folder's own
 // order; on Linux libgpod reads every title and location back as the name.
 // On Windows the suite runs once per ANSI code page (1251 and 1252), told by
-// DRUMO_ANSI_CODE_PAGE.
+// DRUMO_ANSI_CODE_PAGE; on Linux once more in the whole locale that
+// DRUMO_TEST_LOCALE names (ru_RU.UTF-8), where the bytes stay the same.
 #include "itdb/image.h"
 #include "output/press.h"
 #include "scan/scan.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -178,6 +180,25 @@ TEST(LongestNames, GpodReadsTheLargestImageBack)
     }
     ASSERT_EQ(read.playlists.size(), 1u);
     EXPECT_EQ(read.playlists[0].memberIds.size(), 25u);
+}
+#endif
+
+#ifndef _WIN32
+// Every category of the locale that the run names, taken before any test
+// runs, as a program that took the whole locale would.
+const char* const takenLocale =
+    std::getenv("DRUMO_TEST_LOCALE") ? std::setlocale(LC_ALL, "") : nullptr;
+
+// The run is in the locale it was meant for: one that fell back to "C"
+// would test nothing.
+TEST(Locale, IsTheOneTheRunAskedFor)
+{
+    const char* wanted = std::getenv("DRUMO_TEST_LOCALE");
+    if (wanted == nullptr)
+        GTEST_SKIP() << "run without DRUMO_TEST_LOCALE";
+    ASSERT_NE(takenLocale, nullptr) << "the locale cannot be set";
+    EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), wanted);
+    EXPECT_STREQ(std::setlocale(LC_COLLATE, nullptr), wanted);
 }
 #endif
 
