@@ -13,7 +13,8 @@ drumo_packages=(
 # "Comic Sans MS"; gio (libglib2.0-bin) and xdg-mime (xdg-utils) are asked
 # for the folders' default opener. The tests run in ru_RU and en_US, which
 # they compile from the locales' sources (locales), with the C library's
-# messages in Russian (libc-l10n).
+# messages in Russian (libc-l10n). Qt's own translations
+# (qt6-translations-l10n) put the folder dialog's words in Russian.
 drumo_test_packages=(
     googletest libgtest-dev libgmock-dev locales libc-l10n
     libgpod-dev
@@ -21,6 +22,7 @@ drumo_test_packages=(
     man-db groff-base lintian
     fonts-urw-base35
     xvfb openbox x11-utils xdotool weston qt6-wayland
+    qt6-translations-l10n
 )
 
 # Only for the benchmarks (bench/run.sh, bench/startup.sh), never for the

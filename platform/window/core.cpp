@@ -71,6 +71,11 @@ void TButton::Click()
     }
 }
 
+void ShowException(const std::string& message)
+{
+    ShowMessageBox(MessageForDisplay(message), TMsgDlgType::mtError);
+}
+
 void ShowCurrentException() noexcept
 {
     try {

@@ -19,6 +19,16 @@ class TForm;
 // The layer's own.
 void ShowException(const std::string& message);
 
+// What a message box tells, which picks its icon.
+enum class TMsgDlgType { mtError, mtInformation };
+
+// Shows `text` (UTF-8) exactly as given, lines and all, in a modal box with
+// the icon of `type` and one OK button, captioned with the application's
+// title (or with none before the application object exists); the window
+// active before is active again after OK. The layer's own. ShowException
+// is this box with MessageForDisplay's rule and the stop icon.
+void ShowMessageBox(const std::string& text, TMsgDlgType type);
+
 // Shows the error being handled in a catch block: a drumo::Exception's
 // message, another exception's what(), else a fixed text. Never throws, so
 // no error crosses a Qt frame or a window procedure.

@@ -10,6 +10,8 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QImage>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -17,6 +19,7 @@
 #include <QSpacerItem>
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
 
 #include <string_view>
 
@@ -60,6 +63,7 @@ TApplication::TApplication(int& argc, char** argv)
 {
     ChoosePlatform(argc, argv);
     qt_ = std::make_unique<QApplication>(argc, argv);
+    UseQtTranslations();
 }
 
 TApplication::~TApplication()
@@ -87,14 +91,14 @@ int TApplication::Run()
     return QApplication::exec();
 }
 
-void ShowException(const std::string& message)
+void ShowMessageBox(const std::string& text, TMsgDlgType type)
 {
     const QPointer<QWidget> owner = QApplication::activeWindow();
     const TApplication* application = LiveApplication();
-    QMessageBox box(QMessageBox::Critical,
+    QMessageBox box(type == TMsgDlgType::mtError ? QMessageBox::Critical : QMessageBox::Information,
                     application != nullptr ? QString::fromStdString(application->Title())
                                            : QCoreApplication::applicationName(),
-                    QString::fromLocal8Bit(MessageForDisplay(message)), QMessageBox::Ok, owner);
+                    QString::fromUtf8(text), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     // Qt sizes a box to its text, which leaves a short message with a
@@ -112,6 +116,20 @@ void ShowException(const std::string& message)
     // window manager hands the focus back.
     if (owner != nullptr)
         owner->activateWindow();
+}
+
+void UseQtTranslations()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr)
+        return;
+    // Owned by the application object, so that it lives as long as Qt asks it.
+    auto* translator = new QTranslator(application);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
 }
 
 }  // namespace drumo

@@ -31,7 +31,8 @@ BOOL CALLBACK DisableWindow(HWND window, LPARAM data)
 // start does without them (the form draws its own button), which spares
 // loading them at start-up; a program without that resource shows the box
 // in the classic look.
-void CurrentLookMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption)
+void CurrentLookMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
+                           UINT icon)
 {
     ACTCTXW look = {};
     look.cbSize = sizeof look;
@@ -41,7 +42,7 @@ void CurrentLookMessageBox(HWND owner, const std::wstring& text, const std::wstr
     HANDLE context = CreateActCtxW(&look);
     ULONG_PTR cookie = 0;
     const bool active = context != INVALID_HANDLE_VALUE && ActivateActCtx(context, &cookie);
-    MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | icon);
     if (active)
         DeactivateActCtx(0, cookie);
     if (context != INVALID_HANDLE_VALUE)
@@ -166,11 +167,11 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return Default(message, wParam, lParam);
 }
 
-void ShowException(const std::string& message)
+void ShowMessageBox(const std::string& text, TMsgDlgType type)
 {
     const TApplication* application = LiveApplication();
     HWND owner = application != nullptr ? application->Handle() : nullptr;
-    const std::wstring text = Wide(MessageForDisplay(message));
+    const std::wstring wide = Wide(text);
     const std::wstring caption = Wide(application != nullptr ? application->Title() : "");
 
     HWND active = GetActiveWindow();
@@ -178,7 +179,8 @@ void ShowException(const std::string& message)
     // thread's other windows.
     Disabling disabling{owner, {}};
     EnumThreadWindows(GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&disabling));
-    CurrentLookMessageBox(owner, text, caption);
+    CurrentLookMessageBox(owner, wide, caption,
+                          type == TMsgDlgType::mtError ? MB_ICONERROR : MB_ICONINFORMATION);
     for (auto window = disabling.windows.rbegin(); window != disabling.windows.rend(); ++window)
         EnableWindow(*window, TRUE);
     if (active != nullptr && IsWindow(active))

@@ -1,6 +1,6 @@
 // The application object over user32: the application's own window, which
 // carries the title and the taskbar entry and owns the forms (core.h), and
-// the event loop. The error box (ShowException) is shown here too.
+// the event loop. The message boxes (ShowMessageBox) are shown here too.
 #pragma once
 
 #include "base_window.h"
