@@ -87,11 +87,11 @@ check_action() {
     done
 }
 check_action "$user_share/file-manager/actions/drumo-itunesdb.desktop" \
-    'Type=Action' 'MimeTypes=inode/directory;' 'SelectionCount==1' 'Exec=drumo-itunesdb %f'
+    'Type=Action' 'MimeTypes=inode/directory;' 'SelectionCount==1' "Exec=$home/.local/bin/drumo-itunesdb %f"
 check_action "$user_share/kio/servicemenus/drumo-itunesdb.desktop" \
-    'Type=Service' 'MimeType=inode/directory;' 'Exec=drumo-itunesdb %f'
+    'Type=Service' 'MimeType=inode/directory;' "Exec=$home/.local/bin/drumo-itunesdb %f"
 check_action "$user_share/nemo/actions/drumo-itunesdb.nemo_action" \
-    'Extensions=dir;' 'Selection=s' 'Exec=drumo-itunesdb %F'
+    'Extensions=dir;' 'Selection=s' "Exec=$home/.local/bin/drumo-itunesdb %F"
 
 if ((failures)); then
     echo "$failures check(s) failed"
