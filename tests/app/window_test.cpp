@@ -178,6 +178,10 @@ private slots:
     void programStartsInFolder();
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
+    void wrongCommandLineWithoutDisplay_data();
+    void wrongCommandLineWithoutDisplay();
+    void qtOptionsReachQt_data();
+    void qtOptionsReachQt();
 };
 
 void WindowTest::formAsDescribed()
@@ -904,6 +908,130 @@ void WindowTest::answersWithoutDisplay()
     QCOMPARE(program.exitCode(), 0);
     QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(output)).match(printed).hasMatch(),
              qPrintable(printed));
+}
+
+namespace {
+
+// The environment of the program without any display, in English.
+QProcessEnvironment WithoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE",
+                             "LC_ALL", "LC_MESSAGES"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    return environment;
+}
+
+}  // namespace
+
+// A wrong command line is told on standard error, as the command-line
+// program tells it, with exit code 2, before any display is needed; the
+// first word of help, of the version or in error decides. Qt's own options
+// are no error.
+void WindowTest::wrongCommandLineWithoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");  // standard output, a pattern
+    QTest::addColumn<QString>("error");   // standard error, exactly
+
+    const QString hint = QStringLiteral("Try 'drumo-itunesdb --help'.\n");
+    const QString usage = QStringLiteral("Usage: \\S*drumo-itunesdb \\[options\\] \\[FOLDER\\]\n(.|\n)*");
+    QTest::newRow("unknown long option")
+        << QStringList{"--frob"} << 2 << QString()
+        << "drumo-itunesdb: unknown option '--frob'\n" + hint;
+    QTest::newRow("unknown short option")
+        << QStringList{"-x"} << 2 << QString() << "drumo-itunesdb: unknown option '-x'\n" + hint;
+    QTest::newRow("unknown option after a folder")
+        << QStringList{"card", "--frob=1"} << 2 << QString()
+        << "drumo-itunesdb: unknown option '--frob=1'\n" + hint;
+    QTest::newRow("a value for an option without one")
+        << QStringList{"--tags=yes"} << 2 << QString()
+        << "drumo-itunesdb: unknown option '--tags=yes'\n" + hint;
+    QTest::newRow("two folders")
+        << QStringList{"one", "two"} << 2 << QString()
+        << "drumo-itunesdb: unexpected argument 'two'\n" + hint;
+    QTest::newRow("two folders, the second after --")
+        << QStringList{"one", "--", "-two"} << 2 << QString()
+        << "drumo-itunesdb: unexpected argument '-two'\n" + hint;
+    QTest::newRow("wrong --tag-charset value")
+        << QStringList{"--tag-charset=koi8-r", "card"} << 2 << QString()
+        << "drumo-itunesdb: invalid value 'koi8-r' for '--tag-charset': auto, latin1 or cp1251\n" +
+               hint;
+    QTest::newRow("wrong --tag-charset value, the next word")
+        << QStringList{"--tag-charset", "utf8"} << 2 << QString()
+        << "drumo-itunesdb: invalid value 'utf8' for '--tag-charset': auto, latin1 or cp1251\n" +
+               hint;
+    QTest::newRow("--tag-charset without a value")
+        << QStringList{"card", "--tag-charset"} << 2 << QString()
+        << "drumo-itunesdb: option '--tag-charset' needs auto, latin1 or cp1251\n" + hint;
+    QTest::newRow("the error before --help decides")
+        << QStringList{"--frob", "--help"} << 2 << QString()
+        << "drumo-itunesdb: unknown option '--frob'\n" + hint;
+    QTest::newRow("--help before the error decides")
+        << QStringList{"--help", "--frob"} << 0 << usage << QString();
+    QTest::newRow("-V before two folders")
+        << QStringList{"-V", "one", "two"} << 0 << QStringLiteral("drumo-itunesdb 1\\.1\\.0\n")
+        << QString();
+    QTest::newRow("Qt's options beside --version")
+        << QStringList{"-platform", "offscreen", "-style", "fusion", "-reverse", "--version"} << 0
+        << QStringLiteral("drumo-itunesdb 1\\.1\\.0\n") << QString();
+    QTest::newRow("--help after --")
+        << QStringList{"card", "--", "--help"} << 2 << QString()
+        << "drumo-itunesdb: unexpected argument '--help'\n" + hint;
+}
+
+void WindowTest::wrongCommandLineWithoutDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+
+    QProcess program;
+    program.setProcessEnvironment(WithoutDisplay());
+    program.start(QStringLiteral(DRUMO_WINDOW_PATH), arguments);
+    QVERIFY(program.waitForFinished(20000));
+    const QString printed = QString::fromUtf8(program.readAllStandardOutput());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), exitCode);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()), error);
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(output)).match(printed).hasMatch(),
+             qPrintable(printed));
+}
+
+// Qt's own options reach Qt: with no display and no QT_QPA_PLATFORM, only
+// -platform offscreen lets the program start, and it runs in the FOLDER
+// given after them.
+void WindowTest::qtOptionsReachQt_data()
+{
+    QTest::addColumn<QStringList>("options");
+
+    QTest::newRow("-platform") << QStringList{"-platform", "offscreen"};
+    QTest::newRow("--platform among others, with --tags")
+        << QStringList{"--platform", "offscreen", "-style", "fusion", "-reverse",
+                       "-qwindowtitle", "x", "--tags", "--tag-charset=cp1251"};
+}
+
+void WindowTest::qtOptionsReachQt()
+{
+    QFETCH(QStringList, options);
+
+    QTemporaryDir card;
+    QVERIFY(card.isValid());
+    QProcess window;
+    window.setProcessEnvironment(WithoutDisplay());
+    window.setWorkingDirectory(QDir::tempPath());
+    window.start(QStringLiteral(DRUMO_WINDOW_PATH), options + QStringList{card.path()});
+    QVERIFY(window.waitForStarted());
+    const QString cwd = QStringLiteral("/proc/%1/cwd").arg(window.processId());
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(cwd).canonicalFilePath(),
+                              QFileInfo(card.path()).canonicalFilePath(), 30000);
+    QTest::qWait(200);
+    QVERIFY2(window.state() == QProcess::Running, window.readAllStandardError().constData());
+    window.kill();
+    QVERIFY(window.waitForFinished());
 }
 
 // The start-up of the program up to the form: the application object,
