@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Makes the Debian package of the build in BUILD_DIR with CPack in OUT_DIR
-# and fails when lintian reports an error in it.
+# and fails when lintian reports an error in it, or when its launchers or
+# manual pages are not as below.
 file(REMOVE_RECURSE ${OUT_DIR})
 file(MAKE_DIRECTORY ${OUT_DIR})
 execute_process(COMMAND ${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${OUT_DIR}
@@ -17,3 +18,39 @@ message("${report}")
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "lintian exited with ${status} on ${packages}")
 endif()
+
+# Installed by the package into /usr/bin, the program is on every PATH: the
+# menu entry and the file managers' actions start it by its bare name, and
+# the manual pages are there in English and in Russian.
+set(root ${OUT_DIR}/root)
+execute_process(COMMAND ${DPKG_DEB} -x ${packages} ${root} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "dpkg-deb -x exited with ${status} on ${packages}")
+endif()
+foreach(launcher
+        applications/drumo-itunesdb.desktop
+        file-manager/actions/drumo-itunesdb.desktop
+        kio/servicemenus/drumo-itunesdb.desktop
+        nemo/actions/drumo-itunesdb.nemo_action)
+    set(file ${root}/usr/share/${launcher})
+    if(NOT EXISTS ${file})
+        message(FATAL_ERROR "the package has no /usr/share/${launcher}")
+    endif()
+    file(STRINGS ${file} execs REGEX "^Exec=")
+    if(execs STREQUAL "")
+        message(FATAL_ERROR "/usr/share/${launcher} in the package has no Exec line")
+    endif()
+    foreach(exec IN LISTS execs)
+        if(NOT exec MATCHES "^Exec=drumo-itunesdb ")
+            message(FATAL_ERROR "/usr/share/${launcher} in the package: \"${exec}\" "
+                "does not start drumo-itunesdb by its bare name")
+        endif()
+    endforeach()
+endforeach()
+foreach(page
+        man1/drumo-itunesdb.1.gz man1/drumo-itunesdb-cli.1.gz
+        ru/man1/drumo-itunesdb.1.gz ru/man1/drumo-itunesdb-cli.1.gz)
+    if(NOT EXISTS ${root}/usr/share/man/${page})
+        message(FATAL_ERROR "the package has no /usr/share/man/${page}")
+    endif()
+endforeach()
