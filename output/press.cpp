@@ -6,6 +6,7 @@
 #include "scan/scan.h"
 #include "tags/tags.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -36,11 +37,17 @@ void CreateDatabase(const PressOptions& options, PressReport& report)
 
 std::string DatabaseFilePath()
 {
-    TFile file;
-    AssignFile(file, DatabasePath);  // the path as this system spells it
+    // The path below the current folder with this system's separator.
+    std::string below = DatabasePath;
+    std::replace(below.begin(), below.end(), '\\',
+                 static_cast<char>(std::filesystem::path::preferred_separator));
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
-    return error ? file.path : (folder / file.path).string();
+    if (error)
+        return below;
+    // UTF-8 on Windows whatever the code page; elsewhere the name's bytes.
+    const std::u8string path = (folder / below).u8string();
+    return std::string(path.begin(), path.end());
 }
 
 void WriteDatabaseFile(const std::uint8_t* bytes, std::size_t length)

@@ -1,4 +1,5 @@
-// What the record files share on every system; the rest is the backend's.
+// What the record files and the search share on every system; the rest is
+// the backend's.
 #include "platform/files.h"
 
 #include "platform/errors.h"
@@ -7,6 +8,43 @@
 #include <utility>
 
 namespace drumo {
+
+namespace {
+
+// The calls put in place by a test; nullptr: the system's.
+const FileCalls* gFileCalls = nullptr;
+const SearchCalls* gSearchCalls = nullptr;
+
+}  // namespace
+
+const FileCalls* SetFileCalls(const FileCalls* calls)
+{
+    const FileCalls* before = CurrentFileCalls();
+    gFileCalls = calls;
+    return before;
+}
+
+const FileCalls* CurrentFileCalls()
+{
+    return gFileCalls != nullptr ? gFileCalls : &SystemFileCalls();
+}
+
+const SearchCalls* SetSearchCalls(const SearchCalls* calls)
+{
+    const SearchCalls* before = CurrentSearchCalls();
+    gSearchCalls = calls;
+    return before;
+}
+
+const SearchCalls* CurrentSearchCalls()
+{
+    return gSearchCalls != nullptr ? gSearchCalls : &SystemSearchCalls();
+}
+
+TSearchRec::~TSearchRec()
+{
+    FindClose(*this);
+}
 
 TFile::~TFile()
 {

@@ -29,9 +29,8 @@ struct FileCalls {
     int (*unlink)(const char* path);
 };
 
-// The system's own calls.
-const SearchCalls& PosixSearchCalls();
-const FileCalls& PosixFileCalls();
+// The system's own calls: SystemSearchCalls() and SystemFileCalls() in
+// platform/files_backend.h.
 
 // Whether `name` matches the wildcard pattern as the search does: "*" and
 // "?", ASCII letters compared without regard to case.

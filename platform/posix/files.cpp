@@ -27,7 +27,6 @@ const FileCalls kPosixCalls{
     [](const char* path) { return ::unlink(path); },
 };
 
-const FileCalls* gCalls = &kPosixCalls;
 
 int DescriptorOf(const TFile& file)
 {
@@ -45,19 +44,9 @@ void IgnoreFileSizeSignal()
 
 }  // namespace
 
-const FileCalls& PosixFileCalls()
+const FileCalls& SystemFileCalls()
 {
     return kPosixCalls;
-}
-
-const FileCalls* SetFileCalls(const FileCalls* calls)
-{
-    return std::exchange(gCalls, calls != nullptr ? calls : &kPosixCalls);
-}
-
-const FileCalls* CurrentFileCalls()
-{
-    return gCalls;
 }
 
 std::string SystemPath(std::string path)

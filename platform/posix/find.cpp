@@ -3,6 +3,7 @@
 #include "platform/find.h"
 
 #include "platform/errors.h"
+#include "platform/files_backend.h"
 #include "platform/posix/calls.h"
 #include "platform/posix/errno_codes.h"
 
@@ -24,7 +25,6 @@ const SearchCalls kPosixSearchCalls{
     [](DIR* dir) { return ::closedir(dir); },
 };
 
-const SearchCalls* gSearchCalls = &kPosixSearchCalls;
 
 char FoldCase(char c)
 {
@@ -78,19 +78,9 @@ int DeliverNext(TSearchRec& rec)
 
 }  // namespace
 
-const SearchCalls& PosixSearchCalls()
+const SearchCalls& SystemSearchCalls()
 {
     return kPosixSearchCalls;
-}
-
-const SearchCalls* SetSearchCalls(const SearchCalls* calls)
-{
-    return std::exchange(gSearchCalls, calls != nullptr ? calls : &kPosixSearchCalls);
-}
-
-TSearchRec::~TSearchRec()
-{
-    FindClose(*this);
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern)
@@ -127,7 +117,7 @@ int FindFirst(std::string_view pattern, int mask, TSearchRec& rec)
         folder.assign(pattern.substr(0, slash == 0 ? 1 : slash));
         namePattern = pattern.substr(slash + 1);
     }
-    rec.calls = gSearchCalls;
+    rec.calls = CurrentSearchCalls();
     rec.pattern.assign(namePattern);
     rec.mask = mask;
     rec.handle = rec.calls->opendir(folder.c_str());

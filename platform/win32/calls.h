@@ -29,9 +29,8 @@ struct FileCalls {
     BOOL(WINAPI* deleteFile)(LPCSTR path);
 };
 
-// The system's own calls.
-const SearchCalls& Win32SearchCalls();
-const FileCalls& Win32FileCalls();
+// The system's own calls: SystemSearchCalls() and SystemFileCalls() in
+// platform/files_backend.h.
 
 // The code of the last failed call: GetLastError, or ERROR_GEN_FAILURE when
 // a call failed without leaving a code (so a failure can never read as 0).

@@ -16,7 +16,6 @@ namespace {
 const FileCalls kWin32FileCalls{&::CreateFileA,   &::WriteFile,    &::CloseHandle,
                                 &::SetFilePointer, &::SetEndOfFile, &::DeleteFileA};
 
-const FileCalls* gFileCalls = &kWin32FileCalls;
 
 HANDLE HandleOf(const TFile& file)
 {
@@ -31,19 +30,9 @@ int LastErrorCode()
     return code != 0 && code <= INT_MAX ? static_cast<int>(code) : ERROR_GEN_FAILURE;
 }
 
-const FileCalls& Win32FileCalls()
+const FileCalls& SystemFileCalls()
 {
     return kWin32FileCalls;
-}
-
-const FileCalls* SetFileCalls(const FileCalls* calls)
-{
-    return std::exchange(gFileCalls, calls != nullptr ? calls : &kWin32FileCalls);
-}
-
-const FileCalls* CurrentFileCalls()
-{
-    return gFileCalls;
 }
 
 std::string SystemPath(std::string path)

@@ -6,6 +6,7 @@
 #include "platform/find.h"
 
 #include "platform/errors.h"
+#include "platform/files_backend.h"
 #include "platform/win32/calls.h"
 #include "platform/win32/wide.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 const SearchCalls kWin32SearchCalls{&::FindFirstFileW, &::FindNextFileW, &::FindClose};
 
-const SearchCalls* gSearchCalls = &kWin32SearchCalls;
 
 // Entries with one of these attributes come only when the mask holds it.
 constexpr int kFilteredAttributes = faHidden | faSysFile | faVolumeID | faDirectory;
@@ -60,25 +60,15 @@ int Deliver(TSearchRec& rec, WIN32_FIND_DATAW& data)
 
 }  // namespace
 
-const SearchCalls& Win32SearchCalls()
+const SearchCalls& SystemSearchCalls()
 {
     return kWin32SearchCalls;
-}
-
-const SearchCalls* SetSearchCalls(const SearchCalls* calls)
-{
-    return std::exchange(gSearchCalls, calls != nullptr ? calls : &kWin32SearchCalls);
-}
-
-TSearchRec::~TSearchRec()
-{
-    FindClose(*this);
 }
 
 int FindFirst(std::string_view pattern, int mask, TSearchRec& rec)
 {
     FindClose(rec);
-    rec.calls = gSearchCalls;
+    rec.calls = CurrentSearchCalls();
     rec.pattern.assign(pattern);
     rec.mask = mask;
     WIN32_FIND_DATAW data{};

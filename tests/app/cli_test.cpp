@@ -509,9 +509,10 @@ TEST(CliFolderNames, AreEnteredInAnyScript)
         const std::string given = (folders.card.path / "x").string();
         const std::string parent = given.substr(0, given.size() - 1);
 
-        CliRun run = RunCli({parent + name}, folders.elsewhere.path, folders.logs.path);
+        CliRun run = RunCli({parent + name, "-v"}, folders.elsewhere.path, folders.logs.path);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_THAT(run.err, IsEmpty());
+        EXPECT_THAT(run.out, HasSubstr("written: " + parent + name + kDatabaseTail + ", 3862 bytes\n"));
         ASSERT_TRUE(fs::is_regular_file(test::DatabaseFileIn(card)));
         EXPECT_EQ(fs::file_size(test::DatabaseFileIn(card)), 3862u);
 

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/find.h"
+#include "platform/files_backend.h"
 #include "platform/win32/calls.h"
 #include "tests/support/temp_folder.h"
 
@@ -52,7 +53,7 @@ TEST(FailureWithoutCode, RefusedCreateIsReported)
 {
     test::TempFolder temp;
     test::CurrentFolder inside(temp.path);
-    FileCalls calls = Win32FileCalls();
+    FileCalls calls = SystemFileCalls();
     calls.createFile = CreateWithoutCode;
     const FileCalls* previous = SetFileCalls(&calls);
     const int code = CodeOf([](TFile& file) { Rewrite(file, 1); });
@@ -64,7 +65,7 @@ TEST(FailureWithoutCode, RefusedWriteIsReported)
 {
     test::TempFolder temp;
     test::CurrentFolder inside(temp.path);
-    FileCalls calls = Win32FileCalls();
+    FileCalls calls = SystemFileCalls();
     calls.writeFile = WriteWithoutCode;
     const FileCalls* previous = SetFileCalls(&calls);
     const int code = CodeOf([](TFile& file) {
@@ -80,7 +81,7 @@ TEST(FailureWithoutCode, RefusedWriteIsReported)
 
 TEST(FailureWithoutCode, RefusedSearchIsAnErrorNotTheEnd)
 {
-    SearchCalls calls = Win32SearchCalls();
+    SearchCalls calls = SystemSearchCalls();
     calls.findFirstFile = FindWithoutCode;
     const SearchCalls* previous = SetSearchCalls(&calls);
     TSearchRec rec;

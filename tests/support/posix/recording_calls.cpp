@@ -1,6 +1,7 @@
 // Recording calls over POSIX: failures set errno as the system would.
 #include "tests/support/recording_calls.h"
 
+#include "platform/files_backend.h"
 #include "platform/posix/calls.h"
 
 #include <cerrno>
@@ -20,7 +21,7 @@ int RecordedOpen(const char* path, int flags, mode_t mode)
         errno = gPlan.openError;
         return -1;
     }
-    return PosixFileCalls().open(path, flags, mode);
+    return SystemFileCalls().open(path, flags, mode);
 }
 
 ssize_t RecordedWrite(int fd, const void* buffer, std::size_t count)
@@ -34,13 +35,13 @@ ssize_t RecordedWrite(int fd, const void* buffer, std::size_t count)
         errno = gPlan.writeError;
         return -1;
     }
-    return PosixFileCalls().write(fd, buffer, count);
+    return SystemFileCalls().write(fd, buffer, count);
 }
 
 int RecordedClose(int fd)
 {
     ++gLog.closes;
-    const int result = PosixFileCalls().close(fd);
+    const int result = SystemFileCalls().close(fd);
     if (gPlan.closeError != 0 && result == 0) {
         // As Linux does on a failed close: the descriptor is gone all the same.
         errno = gPlan.closeError;
@@ -56,13 +57,13 @@ int RecordedTruncate(int fd, off_t length)
         errno = gPlan.cutError;
         return -1;
     }
-    return PosixFileCalls().ftruncate(fd, length);
+    return SystemFileCalls().ftruncate(fd, length);
 }
 
 int RecordedUnlink(const char* path)
 {
     ++gLog.unlinks;
-    return PosixFileCalls().unlink(path);
+    return SystemFileCalls().unlink(path);
 }
 
 DIR* RecordedOpendir(const char* folder)
@@ -72,7 +73,7 @@ DIR* RecordedOpendir(const char* folder)
         errno = gSearchPlan.startError;
         return nullptr;
     }
-    DIR* dir = PosixSearchCalls().opendir(folder);
+    DIR* dir = SystemSearchCalls().opendir(folder);
     if (dir != nullptr)
         ++gSearchLog.opened;
     return dir;
@@ -84,13 +85,13 @@ dirent* RecordedReaddir(DIR* dir)
         errno = gSearchPlan.readError;
         return nullptr;
     }
-    return PosixSearchCalls().readdir(dir);
+    return SystemSearchCalls().readdir(dir);
 }
 
 int RecordedClosedir(DIR* dir)
 {
     ++gSearchLog.closes;
-    return PosixSearchCalls().closedir(dir);
+    return SystemSearchCalls().closedir(dir);
 }
 
 const FileCalls kRecordedCalls{RecordedOpen, RecordedWrite, RecordedClose, RecordedTruncate,

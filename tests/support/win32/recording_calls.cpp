@@ -2,6 +2,7 @@
 // the system would.
 #include "tests/support/recording_calls.h"
 
+#include "platform/files_backend.h"
 #include "platform/win32/calls.h"
 
 namespace drumo::test::detail {
@@ -23,7 +24,7 @@ HANDLE WINAPI RecordedCreateFile(LPCSTR path, DWORD access, DWORD share,
         SetLastError(static_cast<DWORD>(gPlan.openError));
         return INVALID_HANDLE_VALUE;
     }
-    return Win32FileCalls().createFile(path, access, share, security, disposition, attributes,
+    return SystemFileCalls().createFile(path, access, share, security, disposition, attributes,
                                        templateFile);
 }
 
@@ -40,13 +41,13 @@ BOOL WINAPI RecordedWriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD 
         SetLastError(static_cast<DWORD>(gPlan.writeError));
         return FALSE;
     }
-    return Win32FileCalls().writeFile(file, buffer, count, written, overlapped);
+    return SystemFileCalls().writeFile(file, buffer, count, written, overlapped);
 }
 
 BOOL WINAPI RecordedCloseHandle(HANDLE object)
 {
     ++gLog.closes;
-    const BOOL closed = Win32FileCalls().closeHandle(object);
+    const BOOL closed = SystemFileCalls().closeHandle(object);
     if (gPlan.closeError != 0 && closed) {
         // The handle is gone all the same, as after a refused close.
         SetLastError(static_cast<DWORD>(gPlan.closeError));
@@ -57,7 +58,7 @@ BOOL WINAPI RecordedCloseHandle(HANDLE object)
 
 DWORD WINAPI RecordedSetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD method)
 {
-    return Win32FileCalls().setFilePointer(file, distance, distanceHigh, method);
+    return SystemFileCalls().setFilePointer(file, distance, distanceHigh, method);
 }
 
 BOOL WINAPI RecordedSetEndOfFile(HANDLE file)
@@ -67,13 +68,13 @@ BOOL WINAPI RecordedSetEndOfFile(HANDLE file)
         SetLastError(static_cast<DWORD>(gPlan.cutError));
         return FALSE;
     }
-    return Win32FileCalls().setEndOfFile(file);
+    return SystemFileCalls().setEndOfFile(file);
 }
 
 BOOL WINAPI RecordedDeleteFile(LPCSTR path)
 {
     ++gLog.unlinks;
-    return Win32FileCalls().deleteFile(path);
+    return SystemFileCalls().deleteFile(path);
 }
 
 HANDLE WINAPI RecordedFindFirstFile(LPCWSTR pattern, LPWIN32_FIND_DATAW data)
@@ -87,7 +88,7 @@ HANDLE WINAPI RecordedFindFirstFile(LPCWSTR pattern, LPWIN32_FIND_DATAW data)
         SetLastError(static_cast<DWORD>(gSearchPlan.readError));
         return INVALID_HANDLE_VALUE;
     }
-    const HANDLE search = Win32SearchCalls().findFirstFile(pattern, data);
+    const HANDLE search = SystemSearchCalls().findFirstFile(pattern, data);
     if (search != INVALID_HANDLE_VALUE)
         ++gSearchLog.opened;
     return search;
@@ -99,13 +100,13 @@ BOOL WINAPI RecordedFindNextFile(HANDLE search, LPWIN32_FIND_DATAW data)
         SetLastError(static_cast<DWORD>(gSearchPlan.readError));
         return FALSE;
     }
-    return Win32SearchCalls().findNextFile(search, data);
+    return SystemSearchCalls().findNextFile(search, data);
 }
 
 BOOL WINAPI RecordedFindClose(HANDLE search)
 {
     ++gSearchLog.closes;
-    return Win32SearchCalls().findClose(search);
+    return SystemSearchCalls().findClose(search);
 }
 
 const FileCalls kRecordedCalls{RecordedCreateFile,     RecordedWriteFile,    RecordedCloseHandle,
