@@ -3,11 +3,11 @@
 // is up; restores or closes them on request. The window test drives the
 // program through X (xdotool) and reads the result here.
 //
-//   window_probe [--wait form|box|nobox|minimized] [--restore] [--close]
+//   window_probe [--wait form|box|nobox|minimized] [--restore] [--close] [--ok]
 //
 // form: Form1 shown, active, a control focused, no box; box: the error box
 // up; nobox: Form1 enabled and active again, no box; minimized: the taskbar
-// entry minimised and Form1 made.
+// entry minimised and Form1 made. --ok presses the box's OK button.
 //
 // Prints one "key=value" line per fact, UTF-8. --wait polls for up to 20
 // seconds for the state and exits 1 when it does not come.
@@ -271,6 +271,7 @@ int main(int argc, char* argv[])
     std::string wait;
     bool restore = false;
     bool close = false;
+    bool ok = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--wait") == 0 && i + 1 < argc)
             wait = argv[++i];
@@ -278,9 +279,11 @@ int main(int argc, char* argv[])
             restore = true;
         else if (std::strcmp(argv[i], "--close") == 0)
             close = true;
+        else if (std::strcmp(argv[i], "--ok") == 0)
+            ok = true;
         else {
             std::fprintf(stderr, "usage: window_probe [--wait form|box|nobox|minimized] "
-                                 "[--restore] [--close]\n");
+                                 "[--restore] [--close] [--ok]\n");
             return 2;
         }
     }
@@ -295,7 +298,11 @@ int main(int argc, char* argv[])
         ShowWindow(found.application, SW_RESTORE);
     if (close && found.application != nullptr)
         PostMessageW(found.application, WM_CLOSE, 0, 0);
-    if (restore || close) {
+    if (ok && found.box != nullptr) {
+        if (HWND button = GetDlgItem(found.box, IDOK))
+            PostMessageW(button, BM_CLICK, 0, 0);
+    }
+    if (restore || close || ok) {
         Sleep(500);
         found = Find();
     }

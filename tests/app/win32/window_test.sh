@@ -5,8 +5,12 @@
 # (xdotool) as a user would.
 #
 #   window_test.sh --wine WINE --program drumo-itunesdb.exe --probe window_probe.exe
-#                  --expected expected_database.exe --prefix WINEPREFIX [--screenshots DIR]
+#                  --expected expected_database.exe --prefix WINEPREFIX --locales LOCPATH
+#                  [--screenshots DIR]
 #
+# LOCPATH holds the compiled locales ru_RU.UTF-8 and en_US.UTF-8: Wine takes
+# the user's UI language from LANG, so the boxes are read in Russian and in
+# English.
 # The Wine prefix is the test's own (created on first use): its windows are
 # drawn by Wine, frame included, so that X sees the window's outer size. With
 # --screenshots, the window and the error box are saved there as PNG files
@@ -14,7 +18,7 @@
 # --screenshots docs).
 set -euo pipefail
 
-wine= program= probe= expected= prefix= screenshots=
+wine= program= probe= expected= prefix= locales= screenshots=
 while (($#)); do
     case $1 in
     --wine) wine=$2 ;;
@@ -22,6 +26,7 @@ while (($#)); do
     --probe) probe=$2 ;;
     --expected) expected=$2 ;;
     --prefix) prefix=$2 ;;
+    --locales) locales=$2 ;;
     --screenshots) screenshots=$2 ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
     esac
@@ -319,5 +324,73 @@ expect form.found 0 "no window before the folder is entered"
 xdotool key Return
 ended_with_zero "OK on a folder that cannot be entered" 1
 
-echo "window: $passes passed, $failures failed"
+# --- In the user's language, and the command line's answers in boxes -------
+# Started under a locale (LANG, with the compiled locales), the program reads
+# the user's UI language from Windows: the folder that cannot be entered is
+# told in the system's words of that language. --help (-h, /?), --version
+# (-V) and a wrong command line are answered in a box captioned with the
+# application's title, before any window: exit code 0 after help and the
+# version, 2 after a wrong command line.
+first_line() { fact box.text; }
+cyrillic() { LC_ALL=C grep -q $'\xd0\|\xd1' <<<"$1"; }
+start_in() {  # start_in LOCALE ARGS...: the program started in that locale
+    local locale=$1
+    shift
+    (cd "$elsewhere" && LANG=$locale LC_ALL= LC_MESSAGES= LOCPATH=$locales exec "$wine" "$program" "$@") &
+    program_pid=$!
+}
+
+start_in ru_RU.UTF-8 'Z:\no such card'
+run_probe --wait box
+expect box.caption "Borvek iTunes ver 1.1" "in Russian, a folder that cannot be entered: the box's caption"
+text=$(first_line)
+if [[ $text == 'Z:\no such card: '?* ]] && cyrillic "${text#Z:\\no such card: }"; then
+    pass "in Russian, the box tells the system's reason in Russian ($text)"
+else
+    fail "in Russian, the box shows '$text'"
+fi
+xdotool key Return
+ended_with_zero "in Russian, OK on a folder that cannot be entered" 1
+
+# LOCALE, arguments, the box's icon, its first line, the exit code. The
+# first line is "=TEXT" exactly, "~GLOB", or "RU~GLOB": Cyrillic letters
+# around what the glob matches.
+while IFS='|' read -r locale arguments icon line code; do
+    [ -n "$locale" ] || continue
+    what="$locale $arguments"
+    read -r -a words <<<"$arguments"
+    start_in "$locale" "${words[@]}"
+    if ! run_probe --wait box; then
+        fail "$what: no box"
+    else
+        expect box.caption "Borvek iTunes ver 1.1" "$what: the box's caption"
+        expect box.icon "$icon" "$what: the box's icon"
+        expect form.found 0 "$what: no window before the box"
+        text=$(first_line)
+        case $line in
+        =*) [[ $text == "${line#=}" ]] ;;
+        ~*) [[ $text == ${line#\~} ]] ;;
+        RU~*) [[ $text == ${line#RU\~} ]] && cyrillic "$text" ;;
+        esac && pass "$what: the box says '$text'" ||
+            fail "$what: the box says '$text', expected '$line'"
+        # OK, pressed by Windows: the box of a program without a window is
+        # not always the one that takes the keys at once.
+        run_probe --ok
+    fi
+    ended_with_zero "$what: OK" "$code"
+done <<'CASES'
+ru_RU.UTF-8|--help|shown|=Использование: drumo-itunesdb [параметры] [FOLDER]|0
+en_US.UTF-8|--help|shown|=Usage: drumo-itunesdb [options] [FOLDER]|0
+en_US.UTF-8|-h|shown|=Usage: drumo-itunesdb [options] [FOLDER]|0
+en_US.UTF-8|/?|shown|=Usage: drumo-itunesdb [options] [FOLDER]|0
+en_US.UTF-8|-V|shown|~drumo-itunesdb [0-9]*.[0-9]*.[0-9]*|0
+ru_RU.UTF-8|--version|shown|~drumo-itunesdb [0-9]*.[0-9]*.[0-9]*|0
+ru_RU.UTF-8|--frob|shown|RU~*--frob*|2
+en_US.UTF-8|--frob|shown|=unknown option '--frob'|2
+en_US.UTF-8|one two|shown|=unexpected argument 'two'|2
+en_US.UTF-8|--tag-charset=koi8|shown|=invalid value 'koi8' for '--tag-charset': auto, latin1 or cp1251|2
+en_US.UTF-8|--frob --help|shown|=unknown option '--frob'|2
+CASES
+
+echo "window: $passes passed, $failures failed\"
 ((failures == 0))
