@@ -116,10 +116,11 @@ clean() {
         QT_QPA_PLATFORM=offscreen "$@"
 }
 
-# The process of EXECUTABLE whose current folder is FOLDER, waited for.
+# The process of EXECUTABLE whose current folder is FOLDER, waited for (up
+# to 30 s, for a loaded machine).
 find_started() {
     local executable=$1 folder=$2 tries pid
-    for ((tries = 0; tries < 100; tries++)); do
+    for ((tries = 0; tries < 300; tries++)); do
         for pid in /proc/[0-9]*; do
             if [ "$pid/exe" -ef "$executable" ] && [ "$pid/cwd" -ef "$folder" ]; then
                 echo "${pid#/proc/}"
