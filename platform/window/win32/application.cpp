@@ -49,6 +49,36 @@ void CurrentLookMessageBox(HWND owner, const std::wstring& text, const std::wstr
         ReleaseActCtx(context);
 }
 
+// The keys a form's control takes as a dialog's would, before they are
+// translated into characters: Return on a focused button presses it once per
+// key press (an auto-repeat, bit 30 of lParam set, presses nothing), as the
+// form's BN_CLICKED; Tab and Shift+Tab move the focus to the next and the
+// previous control in tab order. True when the message was taken.
+bool TakeControlKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN ||
+        (message.wParam != VK_RETURN && message.wParam != VK_TAB))
+        return false;
+    HWND control = message.hwnd;
+    HWND form = control != nullptr ? GetParent(control) : nullptr;
+    if (form == nullptr || (GetWindowLongPtrW(control, GWL_STYLE) & WS_CHILD) == 0)
+        return false;
+    if (message.wParam == VK_TAB) {
+        HWND next = GetNextDlgTabItem(form, control, GetKeyState(VK_SHIFT) < 0);
+        if (next != nullptr)
+            SetFocus(next);
+        return true;
+    }
+    if ((SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON) == 0)
+        return false;
+    if ((message.lParam & (1L << 30)) == 0) {
+        const auto id = static_cast<WORD>(GetWindowLongPtrW(control, GWLP_ID));
+        SendMessageW(form, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(control));
+    }
+    return true;
+}
+
 }  // namespace
 
 TApplication::~TApplication()
@@ -109,6 +139,8 @@ int TApplication::Run()
     while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
         if (got == -1)
             return 1;
+        if (TakeControlKey(message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -1,7 +1,8 @@
 // The one window procedure of the layer's windows: the object behind a
-// window is stored with it (at WM_NCCREATE, or on subclassing a system
-// control), every message goes to the object's HandleMessage, and whatever
-// that throws is shown in an error box, never crossing into the system.
+// window is stored with it at WM_NCCREATE, every message goes to the
+// object's HandleMessage, and whatever that throws is shown in an error box,
+// never crossing into the system. (The controls are the system's own,
+// unchanged; the keys they take from the loop are application.cpp's.)
 // Beside it, what the layer's windows share: colours (texts: wide.h).
 #pragma once
 
@@ -53,22 +54,10 @@ protected:
                                nullptr, GetModuleHandleW(nullptr), static_cast<Window*>(this));
     }
 
-    // Takes over a control of a system class: its messages come to this
-    // object, and what it leaves goes on to the class's own procedure.
-    void Subclass(HWND control)
-    {
-        handle_ = control;
-        SetWindowLongPtrW(control, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(static_cast<Window*>(this)));
-        previous_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Procedure)));
-    }
-
     // What the system does with a message by default.
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) const
     {
-        return previous_ != nullptr ? CallWindowProcW(previous_, handle_, message, wParam, lParam)
-                                    : DefWindowProcW(handle_, message, wParam, lParam);
+        return DefWindowProcW(handle_, message, wParam, lParam);
     }
 
 private:
@@ -85,16 +74,10 @@ private:
         if (self == nullptr)
             return DefWindowProcW(window, message, wParam, lParam);
         if (message == WM_NCDESTROY) {
-            // The window goes: the object lets it go, and a control gets
-            // its class's procedure back.
-            TBaseWindow* base = self;
-            const WNDPROC previous = base->previous_;
+            // The window goes: the object lets it go.
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            if (previous != nullptr)
-                SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-            base->handle_ = nullptr;
-            return previous != nullptr ? CallWindowProcW(previous, window, message, wParam, lParam)
-                                       : DefWindowProcW(window, message, wParam, lParam);
+            static_cast<TBaseWindow*>(self)->handle_ = nullptr;
+            return DefWindowProcW(window, message, wParam, lParam);
         }
         try {
             return self->HandleMessage(message, wParam, lParam);
@@ -105,7 +88,6 @@ private:
     }
 
     HWND handle_ = nullptr;
-    WNDPROC previous_ = nullptr;  // a subclassed control's own procedure
 };
 
 }  // namespace drumo

@@ -7,22 +7,14 @@ namespace drumo {
 TButton::TButton(HWND form, const TButtonDescription& description, HFONT font, int id)
     : font_(font), textColor_(description.Font.Color), caption_(Wide(description.Caption))
 {
-    HWND control = CreateWindowExW(0, L"BUTTON", caption_.c_str(),
-                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
-                                   description.Left, description.Top, description.Width,
-                                   description.Height, form,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                   GetModuleHandleW(nullptr), nullptr);
-    if (control == nullptr)
+    handle_ = CreateWindowExW(0, L"BUTTON", caption_.c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, description.Left,
+                              description.Top, description.Width, description.Height, form,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              GetModuleHandleW(nullptr), nullptr);
+    if (handle_ == nullptr)
         throw Exception("The control " + std::string(description.Name) + " cannot be created");
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    Subclass(control);
-}
-
-TButton::~TButton()
-{
-    if (Handle() != nullptr)
-        DestroyWindow(Handle());
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }
 
 void TButton::DrawItem(const DRAWITEMSTRUCT& item) const
@@ -63,35 +55,6 @@ void TButton::DrawItem(const DRAWITEMSTRUCT& item) const
         InflateRect(&mark, -3, -3);
         DrawFocusRect(dc, &mark);
     }
-}
-
-LRESULT TButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_KEYDOWN:
-        // Enter presses the focused button, once per key press; Space is the
-        // control's own.
-        if (wParam == VK_RETURN) {
-            if ((lParam & (1L << 30)) == 0)
-                Click();
-            return 0;
-        }
-        if (wParam == VK_TAB) {
-            HWND form = GetParent(Handle());
-            HWND next = GetNextDlgTabItem(form, Handle(), GetKeyState(VK_SHIFT) < 0);
-            if (next != nullptr)
-                SetFocus(next);
-            return 0;
-        }
-        break;
-    case WM_CHAR:
-        if (wParam == L'\r' || wParam == L'\t')
-            return 0;
-        break;
-    default:
-        break;
-    }
-    return Default(message, wParam, lParam);
 }
 
 }  // namespace drumo

@@ -1,6 +1,9 @@
 // A push button with a caption in any colour: the system's BUTTON control,
 // drawn by the layer (owner-drawn), since the control itself draws its text
-// in the system's button text colour only.
+// in the system's button text colour only. A plain child window of its form:
+// the form gets its clicks (WM_COMMAND) and paints it (WM_DRAWITEM), and the
+// system destroys it with the form. Return and Tab reach it through the
+// application's message loop (application.cpp).
 #pragma once
 
 #include "base_window.h"
@@ -13,11 +16,14 @@
 
 namespace drumo {
 
-class TButton : public TObject, public TBaseWindow<TButton> {
+class TButton : public TObject {
 public:
     // Creates the control in `form`, drawn with `font`, which the form owns.
     TButton(HWND form, const TButtonDescription& description, HFONT font, int id);
-    ~TButton() override;
+    TButton(const TButton&) = delete;
+    TButton& operator=(const TButton&) = delete;
+
+    HWND Handle() const { return handle_; }
 
     TNotifyEvent OnClick;
 
@@ -29,9 +35,7 @@ public:
     void DrawItem(const DRAWITEMSTRUCT& item) const;
 
 private:
-    friend class TBaseWindow<TButton>;
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-
+    HWND handle_ = nullptr;
     HFONT font_ = nullptr;
     TColor textColor_;
     std::wstring caption_;
