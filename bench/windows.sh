@@ -23,7 +23,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$root/scripts/deps.sh"
 drumo_install_packages "${drumo_windows_packages[@]}"
 
-arch=x86_64 build="$root/build-win64-bench" wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+arch=x86_64 build="$root/build-win64-bench" wine=$drumo_wine64
 export WINEARCH=win64
 if [ "${1:-}" = --i686 ]; then
     shift
@@ -39,17 +39,16 @@ taglib=$("$root/scripts/taglib.sh" "$arch")
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-$arch.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DDRUMO_BUILD_BENCH=ON -DDRUMO_WINE="$wine" \
     -DDRUMO_TAGLIB_PREFIX="$taglib" >/dev/null
-jobs=$(nproc)
-((jobs > 2)) && jobs=2
-cmake --build "$build" --parallel "$jobs" >/dev/null
+cmake --build "$build" --parallel "$drumo_jobs" >/dev/null
 
 export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
+# The prefix's server and every Wine process of it end with the script.
+work=
+trap '"$root/scripts/wine-prefix.sh" --stop "$WINEPREFIX"; [ -z "$work" ] || rm -rf "$work"' EXIT
 "$root/scripts/wine-prefix.sh" "$wine" "$WINEPREFIX"
 
 echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1);" \
-    "$("$(command -v wine64 || echo /usr/lib/wine/wine64)" --version), $arch"
+    "$("$drumo_wine64" --version), $arch"
 if $tags_only; then
     "$wine" "$build/bench/drumo-bench-tags-press.exe" "$@"
     exit
@@ -64,7 +63,6 @@ echo
 windows_path() { local path=${1//\//\\}; echo "Z:$path"; }  # Wine's Z: is /
 # In an empty folder: no card there, the window just opens.
 work=$(mktemp -d)
-trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
     "$wine" "$build/bench/drumo-bench-startup.exe" "${DRUMO_STARTUP_ROUNDS:-40}" \

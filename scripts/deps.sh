@@ -50,6 +50,20 @@ drumo_windows_packages=(
     dpkg-dev xz-utils debian-archive-keyring libutfcpp-dev
 )
 
+# The settings the build scripts share, set here once:
+# - drumo_jobs, the parallel jobs of a build or a CTest run: one a core, two
+#   at most, so that a build leaves room for whatever else the machine runs;
+# - drumo_werror, DRUMO_WERROR's value: warnings are errors under CI;
+# - drumo_wine64 and drumo_wineserver, Wine's 64-bit loader and its server:
+#   the ones in PATH first, else where Debian's wine64 puts them, outside
+#   PATH. (The 32-bit Wine is scripts/wine32.sh's, served by the same server.)
+drumo_jobs=$(nproc)
+if ((drumo_jobs > 2)); then drumo_jobs=2; fi
+drumo_werror=OFF
+if [ -n "${CI:-}" ]; then drumo_werror=ON; fi
+drumo_wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+drumo_wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+
 # Installs the Linux build's packages and the ones given.
 drumo_install_missing() {
     drumo_install_packages "${drumo_packages[@]}" "$@"

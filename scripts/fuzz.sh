@@ -18,13 +18,10 @@ build=$(realpath -m "${2:-$root/build-fuzz}")
 . "$root/scripts/deps.sh"
 drumo_install_missing clang-14 libclang-rt-14-dev
 
-jobs=$(nproc)
-((jobs > 2)) && jobs=2
-
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DDRUMO_BUILD_FUZZ=ON -DDRUMO_WERROR=ON
-cmake --build "$build" --target drumo_image_fuzz drumo_tag_text_fuzz --parallel "$jobs"
+cmake --build "$build" --target drumo_image_fuzz drumo_tag_text_fuzz --parallel "$drumo_jobs"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

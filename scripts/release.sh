@@ -37,6 +37,15 @@ done
 drumo_install_missing
 
 cd "$root"
+# Everything temporary lies in one folder, which the trap removes however the
+# script ends; first it ends the Wine processes of the prefixes that
+# scripts/windows.sh made in it, should that script have been stopped before
+# its own trap could.
+work=$(mktemp -d "${TMPDIR:-/tmp}/drumo-itunesdb-release.XXXXXX")
+trap '"$root/scripts/wine-prefix.sh" --stop "$work"; rm -rf "$work"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 tree=HEAD
 if [ -n "$(git status --porcelain)" ]; then
     if [ "$dirty" = no ]; then
@@ -47,11 +56,10 @@ if [ -n "$(git status --porcelain)" ]; then
     fi
     # The working tree as a tree object, through an index of its own: new
     # files are taken as well, ignored ones are not.
-    index=$(mktemp)
+    index=$work/index
     cp "$(git rev-parse --git-path index)" "$index"
     GIT_INDEX_FILE=$index git add -A
     tree=$(GIT_INDEX_FILE=$index git write-tree)
-    rm -f "$index"
 fi
 
 # Every date in the downloads is the commit's; times in UTC; files made
@@ -66,14 +74,8 @@ if [ -z "$version" ]; then
     exit 1
 fi
 name=drumo-itunesdb-$version
-jobs=$(nproc)
-((jobs > 2)) && jobs=2
-werror=OFF
-[ -n "${CI:-}" ] && werror=ON
 
 downloads=("$name.tar.gz" "drumo-itunesdb_${version}_amd64.deb" "$name-win64.zip" "$name-win32.zip")
-work=$(mktemp -d "${TMPDIR:-/tmp}/drumo-itunesdb-release.XXXXXX")
-trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 (cd "$out" && rm -f "${downloads[@]}" SHA256SUMS)
 
@@ -86,8 +88,8 @@ src=$work/$name
 
 echo "==> The Debian package"
 cmake -S "$src" -B "$work/build-deb" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DDRUMO_WERROR="$werror"
-cmake --build "$work/build-deb" --parallel "$jobs"
+    -DDRUMO_WERROR="$drumo_werror"
+cmake --build "$work/build-deb" --parallel "$drumo_jobs"
 (cd "$work/build-deb" && cpack -G DEB -B "$work/deb")
 cp "$work/deb/drumo-itunesdb_${version}_amd64.deb" "$out/"
 

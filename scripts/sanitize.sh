@@ -11,9 +11,6 @@ build=$(realpath -m "${1:-$root/build-sanitize}")  # reports need an absolute pa
 . "$root/scripts/deps.sh"
 drumo_install_missing "${drumo_test_packages[@]}"
 
-jobs=$(nproc)
-((jobs > 2)) && jobs=2
-
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
     -DDRUMO_WERROR=ON \
@@ -37,9 +34,9 @@ export LSAN_OPTIONS=$lsan_options
 # The build runs the test programs once to list their tests, so it is
 # already watched by the sanitizers.
 status=0
-cmake --build "$build" --parallel "$jobs" || status=$?
+cmake --build "$build" --parallel "$drumo_jobs" || status=$?
 if ((status == 0)); then
-    ctest --test-dir "$build" --output-on-failure --parallel "$jobs" || status=$?
+    ctest --test-dir "$build" --output-on-failure --parallel "$drumo_jobs" || status=$?
 fi
 
 shopt -s nullglob

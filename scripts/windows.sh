@@ -26,39 +26,37 @@ out=$(realpath -m "$1")
 . "$root/scripts/deps.sh"
 drumo_install_packages "${drumo_windows_packages[@]}"
 
-jobs=$(nproc)
-((jobs > 2)) && jobs=2
-werror=OFF
-[ -n "${CI:-}" ] && werror=ON
-
-# Wine in prefixes of its own (build-win64/wine, build-win32/wine), silent,
-# without Mono or Gecko (nothing to download). One persistent wineserver per
-# prefix serves every test program, so each starts in a fraction of a second;
-# they are stopped when the script ends. The host's wineserver serves the
-# 32-bit Wine too (wine32.sh checks that the two are the same release).
+# Wine in prefixes of its own, all inside the two build folders
+# (build-win64/wine and build-win32/wine for the suites and the cross-check,
+# wine-xp beside them, the window tests' own under tests/), silent, without
+# Mono or Gecko (nothing to download). One persistent wineserver per prefix
+# serves every test program, so each starts in a fraction of a second. The
+# host's wineserver serves the 32-bit Wine too (wine32.sh checks that the two
+# are the same release).
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
-prefixes=()
+wine64=$drumo_wine64
+builds=("$root/build-win64" "$root/build-win32")
+
+# However the script ends (passed, failed or interrupted), every Wine process
+# of those prefixes ends with it: servers, programs and the services they
+# started, which outlive them (and under QEMU, their server too). One left
+# after that is an error.
 finish() {
-    local prefix pid
-    for prefix in "${prefixes[@]}"; do
-        WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
-        # Under QEMU the 32-bit services of a server that ended (crashed)
-        # stay: those of this prefix are stopped by their ids.
-        for pid in $(pgrep -f "/qemu-i386 -L " || true); do
-            tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" &&
-                kill "$pid" 2>/dev/null
-        done
-    done
+    local status=$? left
+    "$root/scripts/wine-prefix.sh" --stop "${builds[@]}"
     echo "reruns: $(wc -l <"$DRUMO_WINE_RERUNS")"
     sed 's/^/  rerun: /' "$DRUMO_WINE_RERUNS"
+    if ! left=$("$root/scripts/wine-prefix.sh" --list "${builds[@]}"); then
+        echo "scripts/windows.sh: Wine processes of its prefixes still running:" >&2
+        echo "$left" >&2
+        ((status)) || status=1
+    fi
+    exit "$status"
 }
 
 use_wine() {  # use_wine WINE ARCH PREFIX: the prefix made, its server started
     export WINEPREFIX=$3 WINEARCH=$2
-    prefixes+=("$3")
     "$root/scripts/wine-prefix.sh" "$1" "$3"
 }
 
@@ -70,9 +68,9 @@ build_target() {  # build_target ARCH BUILD_DIR [CMAKE ARGS...]
     local taglib
     taglib=$("$root/scripts/taglib.sh" "$1")
     cmake -S "$root" -B "$2" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-$1.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$tests" -DDRUMO_WERROR="$werror" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$tests" -DDRUMO_WERROR="$drumo_werror" \
         -DDRUMO_TAGLIB_PREFIX="$taglib" "${@:3}"
-    cmake --build "$2" --parallel "$jobs"
+    cmake --build "$2" --parallel "$drumo_jobs"
 }
 
 # Wine on a busy machine now and then fails to start a program at all;
@@ -82,9 +80,12 @@ export DRUMO_WINE_RERUNS="$root/build-win64/wine-reruns"
 mkdir -p "$root/build-win64"
 : >"$DRUMO_WINE_RERUNS"
 trap finish EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 suite() {  # suite BUILD_DIR
-    ctest --test-dir "$1" --output-on-failure --parallel "$jobs" --timeout 300
+    ctest --test-dir "$1" --output-on-failure --parallel "$drumo_jobs" --timeout 300
 }
 
 pack() {  # pack BUILD_DIR SUFFIX
@@ -110,7 +111,7 @@ if [ "$tests" = OFF ]; then
     build_target i686 "$root/build-win32"
 else
     use_wine "$wine64" win64 "$root/build-win64/wine"
-    build_target x86_64 "$root/build-win64"
+    build_target x86_64 "$root/build-win64" -DDRUMO_WINE="$wine64"
     suite "$root/build-win64"
 
     wine32=$("$root/scripts/wine32.sh")

@@ -22,8 +22,8 @@ set -euo pipefail
 root=$(realpath -m "${1:-${XDG_CACHE_HOME:-$HOME/.cache}/drumo-itunesdb/wine32}")
 apt_dir="$root.apt"
 stamp="$root/.drumo-wine32"
-host_wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-host_server=$(command -v wineserver64 || echo /usr/lib/wine/wineserver64)
+host_wine=$drumo_wine64
+host_server=$drumo_wineserver
 wine_version=$(dpkg-query -W -f='${Version}' wine64)
 mirror=http://deb.debian.org/debian
 

@@ -4,6 +4,8 @@ set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(DRUMO_WINDOWS_OLDEST 5.2)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
 
-# Test programs run under Wine's 64-bit loader (Debian keeps it out of PATH).
-find_program(DRUMO_WINE NAMES wine64 PATHS /usr/lib/wine /usr/lib64/wine)
+# Test programs run under Wine's 64-bit loader, which scripts/windows.sh
+# gives as DRUMO_WINE (scripts/deps.sh finds it: Debian keeps it out of
+# PATH). Without it the tests are not built.
+set(DRUMO_WINE "" CACHE FILEPATH "Wine's 64-bit loader (drumo_wine64 of scripts/deps.sh)")
 include(${CMAKE_CURRENT_LIST_DIR}/wine.cmake)
