@@ -28,12 +28,7 @@ fail() {
     for log in "$work"/*.log; do echo "---- $log" >&2; cat "$log" >&2; done
     exit 1
 }
-# Polls `command` every 0.1 s for up to 10 s.
-wait_for() {
-    local _
-    for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-    return 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
 
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY DISPLAY
 

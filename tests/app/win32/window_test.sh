@@ -11,12 +11,16 @@
 # LOCPATH holds the compiled locales ru_RU.UTF-8 and en_US.UTF-8: Wine takes
 # the user's UI language from LANG, so the boxes are read in Russian and in
 # English.
-# The Wine prefix is the test's own (created on first use): its windows are
-# drawn by Wine, frame included, so that X sees the window's outer size. With
+# The Wine prefix is the test's own (made by scripts/wine-prefix.sh, and its
+# Wine processes ended by it when the test ends): its windows are drawn by
+# Wine, frame included, so that X sees the window's outer size. With
 # --screenshots, the window and the error box are saved there as PNG files
 # (docs/windows-window.png and docs/windows-error-box.png come from a run with
 # --screenshots docs).
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+wine_prefix=$here/../../../scripts/wine-prefix.sh
+. "$here/../wait_for.sh"
 
 wine= program= probe= expected= prefix= locales= screenshots=
 while (($#)); do
@@ -39,15 +43,19 @@ done
 passes=0 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; passes=$((passes + 1)); }
+check() {  # check WHAT COMMAND...: passes when COMMAND succeeds
+    local what=$1
+    shift
+    if "$@"; then pass "$what"; else fail "$what"; fi
+}
 
 work=$(mktemp -d)
 xvfb_pid=
 program_pid=
-wineserver=$(dirname "$wine")/wineserver
-[ -x "$wineserver" ] || wineserver=wineserver
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true
+    # The program's Wine and the services it started, every one.
+    bash "$wine_prefix" --stop "$prefix"
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -56,23 +64,15 @@ trap cleanup EXIT
 # --- The screen and the prefix ---------------------------------------------
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+wait_for test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# A wineserver left from an earlier run serves an X screen that is gone. One
-# persistent server for the whole test, started before any program: one
-# started on demand ends with the last program and is started again with the
-# next, its services with it (seconds each under QEMU); the services of the
-# 32-bit Wine would outlive it.
-"$wineserver" -k 2>/dev/null || true
-mkdir -p "$prefix"
-"$wineserver" -p
-if [ ! -f "$prefix/system.reg" ]; then
-    "$wine" wineboot --init >/dev/null 2>&1
-    # wine64's server may end while wineboot makes the prefix.
-    "$wineserver" -k 2>/dev/null || true
-    "$wineserver" -p
-fi
+# One persistent server for the whole test, started on this screen before any
+# program (one left from an earlier run, serving an X screen that is gone,
+# is stopped first): one started on demand ends with the last program and is
+# started again with the next, its services with it (seconds each under
+# QEMU); the services of the 32-bit Wine would outlive it.
+bash "$wine_prefix" "$wine" "$prefix"
 # Wine draws the whole window itself, frame and title bar included.
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
 # Wine's own fonts (fonts-wine): the title bar's buttons and MS Sans Serif.
@@ -87,7 +87,7 @@ fact() { sed -n "s/^$1=//p" "$work/probe" | head -n 1; }
 expect() {  # expect KEY VALUE WHAT
     local seen
     seen=$(fact "$1")
-    if [ "$seen" = "$2" ]; then pass "$3 ($1=$2)"; else fail "$3: $1 is '$seen', expected '$2'"; fi
+    check "$3 ($1 is '$seen', expected '$2')" test "$seen" = "$2"
 }
 
 # --- A card folder with two music files -------------------------------------
@@ -100,15 +100,7 @@ mkdir -p "$card/iTunes/iTunes_Control/iTunes"
 [ -s "$work/expected.db" ] || { echo "no expected database" >&2; exit 1; }
 
 database_written() {  # database_written WHAT [FILE]: the press wrote the expected bytes
-    local file=${2:-$database}
-    for _ in $(seq 100); do
-        if [ -f "$file" ] && cmp -s "$file" "$work/expected.db"; then
-            pass "$1 writes the database byte for byte"
-            return
-        fi
-        sleep 0.1
-    done
-    fail "$1 did not write the expected database"
+    check "$1 writes the database byte for byte" wait_for cmp -s "${2:-$database}" "$work/expected.db"
 }
 
 start_program() {  # start_program [start.exe options]: runs the program in the card folder
@@ -122,24 +114,19 @@ start_program() {  # start_program [start.exe options]: runs the program in the 
 }
 
 presses() { grep -c 'CreateFileW.*iTunesdb' "$work/calls" || true; }
+presses_since() { (($(presses) - $1 >= $2)); }  # presses_since BEFORE N: N more presses
+running() { kill -0 "$program_pid" 2>/dev/null; }
+ended() { ! running; }
 
-ended_with_zero() {  # ended_with_zero WHAT [EXPECTED_CODE]
-    local code=0 waited=0 expected=${2:-0}
-    while kill -0 "$program_pid" 2>/dev/null && ((waited < 100)); do
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    if kill -0 "$program_pid" 2>/dev/null; then
-        fail "$1: the program is still running"
+ended_with() {  # ended_with CODE WHAT: the program has ended, with exit code CODE
+    local code=0
+    if ! wait_for ended; then
+        fail "$2: the program is still running"
         return
     fi
     wait "$program_pid" || code=$?
     program_pid=
-    if ((code == expected)); then
-        pass "$1 ends the program with exit code $expected"
-    else
-        fail "$1: exit code $code, expected $expected"
-    fi
+    check "$2 ends the program with exit code $1 (exit code $code)" test "$code" = "$1"
 }
 
 click_button() {
@@ -147,6 +134,8 @@ click_button() {
     IFS=, read -r x y w h <<<"$(fact button.screen)"
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
 }
+
+matches() { [[ $1 == $2 ]]; }  # matches TEXT GLOB
 
 pixels() {  # pixels X Y W H: "r g b" per pixel of the last screenshot
     convert "$work/screen.png" -crop "${3}x${4}+${1}+${2}" -depth 8 txt:- |
@@ -174,24 +163,18 @@ geometry=$(xwininfo -name "Drumo iTunesdb ver 1.1" |
     awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
          /Width:/{w=$NF} /Height:/{h=$NF} /Map State/{m=$NF}
          END{print x "," y "," w "," h "," m}')
-if [ "$geometry" = "469,344,289,96,IsViewable" ]; then
-    pass "the screen shows the window at 469,344, 289 by 96"
-else
-    fail "the screen shows the window as $geometry"
-fi
+check "the screen shows the window at 469,344, 289 by 96 ($geometry)" \
+    test "$geometry" = "469,344,289,96,IsViewable"
 
 import -window root "$work/screen.png"
 IFS=, read -r cx cy _ _ <<<"$(fact form.client)"
 background=$(pixels $((cx + 2)) $((cy + 2)) 1 1)
 caption_colour=$(fact color.activecaption)
-if [ "$(printf '%02x%02x%02x' $background)" = "$caption_colour" ]; then
-    pass "the client area is painted in COLOR_ACTIVECAPTION ($caption_colour)"
-else
-    fail "the client area is $background, COLOR_ACTIVECAPTION is $caption_colour"
-fi
+check "the client area is painted in COLOR_ACTIVECAPTION ($caption_colour; seen: $background)" \
+    test "$(printf '%02x%02x%02x' $background)" = "$caption_colour"
 IFS=, read -r bx by bw bh <<<"$(fact button.screen)"
 red=$(pixels "$bx" "$by" "$bw" "$bh" | awk '$1 >= 200 && $2 <= 60 && $3 <= 60' | wc -l)
-if ((red >= 20)); then pass "Button1's caption is red ($red red pixels)"; else fail "Button1's caption has $red red pixels"; fi
+check "Button1's caption is red ($red red pixels, 20 at least)" test "$red" -ge 20
 if [ -n "$screenshots" ]; then
     mkdir -p "$screenshots"
     convert "$work/screen.png" -crop 329x136+449+324 +repage "$screenshots/windows-window.png"
@@ -207,13 +190,10 @@ database_written "Space on the focused button"
 # Each click of a quick series is a press, the second of a double click too.
 before=$(presses)
 xdotool click --repeat 3 --delay 60 1
-for _ in $(seq 100); do (($(presses) - before >= 3)) && break; sleep 0.1; done
+wait_for presses_since "$before" 3 || true
 sleep 0.5
-if (($(presses) - before == 3)); then
-    pass "three quick clicks make three presses"
-else
-    fail "three quick clicks made $(($(presses) - before)) presses"
-fi
+made=$(($(presses) - before))
+check "three quick clicks make three presses ($made made)" test "$made" = 3
 
 # --- A press that fails: the error box ------------------------------------------
 rm -rf "$card/iTunes"
@@ -230,7 +210,7 @@ expect program.comctl32 loaded "the box is drawn with Common Controls 6, the cur
 import -window root "$work/screen.png"
 IFS=, read -r x y w h <<<"$(fact box.rect)"
 red=$(pixels "$x" "$y" "$w" "$h" | awk '$1 >= 180 && $2 <= 80 && $3 <= 80' | wc -l)
-if ((red >= 30)); then pass "the box shows the stop sign ($red red pixels)"; else fail "no stop sign in the box ($red red pixels)"; fi
+check "the box shows the stop sign ($red red pixels, 30 at least)" test "$red" -ge 30
 if [ -n "$screenshots" ]; then
     convert "$work/screen.png" -crop 400x190+410+310 +repage "$screenshots/windows-error-box.png"
 fi
@@ -241,11 +221,9 @@ IFS=, read -r bx by bw bh <<<"$(sed -n 's/^button.screen=//p' "$work/probe")"
 xdotool mousemove $((bx + bw - 30)) $((by + bh / 2)) click 1
 sleep 1
 run_probe
-if (($(presses) == before)) && [ "$(fact box.found)" = 1 ]; then
-    pass "a click on the disabled window starts no press"
-else
-    fail "a click on the disabled window: $(($(presses) - before)) presses, box.found=$(fact box.found)"
-fi
+made=$(($(presses) - before)) found=$(fact box.found)
+check "a click on the disabled window starts no press ($made made; box.found=$found)" \
+    test "$made/$found" = 0/1
 
 xdotool key Return
 run_probe --wait nobox
@@ -263,9 +241,36 @@ database_written "Return on the focused button"
 run_probe --wait form
 expect box.found 0 "a successful press shows nothing"
 
+# --- Tab and keys held down --------------------------------------------------------
+# Tab and Shift+Tab move the focus in tab order, here from the one control to
+# itself: it stays on Button1, and nothing is pressed.
+before=$(presses)
+xdotool key Tab shift+Tab
+run_probe --wait form
+expect focus button "after Tab and Shift+Tab, Button1 keeps the focus (the one control)"
+rm -f "$database"
+xdotool key Return
+database_written "Return after Tab and Shift+Tab"
+sleep 0.5
+made=$(($(presses) - before))
+check "Tab and Shift+Tab press nothing, Return presses once ($made made)" test "$made" = 1
+
+# A key held down presses once: the repeats that X sends while it is held
+# (further presses of a key that is down, which Windows marks as repeats)
+# press nothing more.
+for key in Return space; do
+    rm -f "$database"
+    before=$(presses)
+    xdotool keydown "$key" keydown "$key" keydown "$key" keyup "$key"
+    database_written "$key held down"
+    sleep 0.5
+    made=$(($(presses) - before))
+    check "$key held down makes one press ($made made)" test "$made" = 1
+done
+
 # --- Closing -------------------------------------------------------------------------
 xdotool key alt+F4
-ended_with_zero "Alt+F4"
+ended_with 0 "Alt+F4"
 
 # --- The show state asked for at start-up ---------------------------------------------
 start_program /max
@@ -274,7 +279,7 @@ expect form.zoomed 1 "started maximised, Form1 is maximised"
 expect button.rect "0,8,281,49" "maximised, Button1 keeps its place and size"
 expect application.iconic 0 "started maximised, the application is not minimised"
 run_probe --close
-ended_with_zero "closing from the taskbar entry"
+ended_with 0 "closing from the taskbar entry"
 
 start_program /min
 run_probe --wait minimized
@@ -285,7 +290,7 @@ expect form.visible 1 "restoring the taskbar entry shows Form1"
 expect form.rect "469,344,289,96" "restored Form1 at its place and size"
 expect active form "restored Form1 is active"
 xdotool key alt+F4
-ended_with_zero "Alt+F4 after a minimised start"
+ended_with 0 "Alt+F4 after a minimised start"
 
 # --- Started elsewhere with a card's folder as its argument -----------------------
 # As a folder dropped on the program, or named in its shortcut: entered before
@@ -302,13 +307,10 @@ run_probe --wait form
 expect form.caption "Drumo iTunesdb ver 1.1" "started with a folder, Form1 shows"
 click_button
 database_written "a click, the card's folder given" "$other/iTunes/iTunes_Control/iTunes/iTunesdb"
-if [ -e "$elsewhere/iTunes/iTunes_Control/iTunes/iTunesdb" ]; then
-    fail "the press wrote in the folder the program was started in"
-else
-    pass "nothing written in the folder the program was started in"
-fi
+check "nothing written in the folder the program was started in" \
+    test ! -e "$elsewhere/iTunes/iTunes_Control/iTunes/iTunesdb"
 xdotool key alt+F4
-ended_with_zero "Alt+F4, the card's folder given"
+ended_with 0 "Alt+F4, the card's folder given"
 
 # A folder that cannot be entered: the error box with the system's message,
 # before any window, and exit code 1 after OK.
@@ -316,13 +318,11 @@ ended_with_zero "Alt+F4, the card's folder given"
 program_pid=$!
 run_probe --wait box
 expect box.caption "Borvek iTunes ver 1.1" "a folder that cannot be entered: the box's caption"
-case $(fact box.text) in
-'Z:\no such card: '?*) pass "the box names the folder and the system's message ($(fact box.text))" ;;
-*) fail "the box shows '$(fact box.text)'" ;;
-esac
+text=$(fact box.text)
+check "the box names the folder and the system's message ($text)" matches "$text" 'Z:\\no such card: ?*'
 expect form.found 0 "no window before the folder is entered"
 xdotool key Return
-ended_with_zero "OK on a folder that cannot be entered" 1
+ended_with 1 "OK on a folder that cannot be entered"
 
 # --- In the user's language, and the command line's answers in boxes -------
 # Started under a locale (LANG, with the compiled locales), the program reads
@@ -333,6 +333,14 @@ ended_with_zero "OK on a folder that cannot be entered" 1
 # version, 2 after a wrong command line.
 first_line() { fact box.text; }
 cyrillic() { LC_ALL=C grep -q $'\xd0\|\xd1' <<<"$1"; }
+says() {  # says TEXT LINE [CYRILLIC]: LINE is "=TEXT", "~GLOB" or "RU~GLOB" (CYRILLIC, or else TEXT, has Cyrillic letters)
+    case $2 in
+    =*) [[ $1 == "${2#=}" ]] ;;
+    ~*) matches "$1" "${2#\~}" ;;
+    RU~*) matches "$1" "${2#RU\~}" && cyrillic "${3-$1}" ;;
+    *) false ;;
+    esac
+}
 start_in() {  # start_in LOCALE ARGS...: the program started in that locale
     local locale=$1
     shift
@@ -344,13 +352,10 @@ start_in ru_RU.UTF-8 'Z:\no such card'
 run_probe --wait box
 expect box.caption "Borvek iTunes ver 1.1" "in Russian, a folder that cannot be entered: the box's caption"
 text=$(first_line)
-if [[ $text == 'Z:\no such card: '?* ]] && cyrillic "${text#Z:\\no such card: }"; then
-    pass "in Russian, the box tells the system's reason in Russian ($text)"
-else
-    fail "in Russian, the box shows '$text'"
-fi
+check "in Russian, the box tells the system's reason in Russian ($text)" \
+    says "$text" 'RU~Z:\\no such card: ?*' "${text#Z:\\no such card: }"
 xdotool key Return
-ended_with_zero "in Russian, OK on a folder that cannot be entered" 1
+ended_with 1 "in Russian, OK on a folder that cannot be entered"
 
 # LOCALE, arguments, the box's icon, its first line, the exit code. The
 # first line is "=TEXT" exactly, "~GLOB", or "RU~GLOB": Cyrillic letters
@@ -367,17 +372,12 @@ while IFS='|' read -r locale arguments icon line code; do
         expect box.icon "$icon" "$what: the box's icon"
         expect form.found 0 "$what: no window before the box"
         text=$(first_line)
-        case $line in
-        =*) [[ $text == "${line#=}" ]] ;;
-        ~*) [[ $text == ${line#\~} ]] ;;
-        RU~*) [[ $text == ${line#RU\~} ]] && cyrillic "$text" ;;
-        esac && pass "$what: the box says '$text'" ||
-            fail "$what: the box says '$text', expected '$line'"
+        check "$what: the box says '$text' (expected '$line')" says "$text" "$line"
         # OK, pressed by Windows: the box of a program without a window is
         # not always the one that takes the keys at once.
         run_probe --ok
     fi
-    ended_with_zero "$what: OK" "$code"
+    ended_with "$code" "$what: OK"
 done <<'CASES'
 ru_RU.UTF-8|--help|shown|=Использование: drumo-itunesdb [параметры] [FOLDER]|0
 en_US.UTF-8|--help|shown|=Usage: drumo-itunesdb [options] [FOLDER]|0
@@ -392,5 +392,5 @@ en_US.UTF-8|--tag-charset=koi8|shown|=invalid value 'koi8' for '--tag-charset': 
 en_US.UTF-8|--frob --help|shown|=unknown option '--frob'|2
 CASES
 
-echo "window: $passes passed, $failures failed\"
+echo "window: $passes passed, $failures failed"
 ((failures == 0))
