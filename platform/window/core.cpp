@@ -32,6 +32,12 @@ TCustomApplication::~TCustomApplication()
     liveApplication = nullptr;
 }
 
+void TCustomApplication::Title(const std::string& title)
+{
+    title_ = title;
+    ShowTitle();
+}
+
 void TCustomApplication::DestroyForms()
 {
     mainForm_ = nullptr;

@@ -41,8 +41,9 @@ public:
     TCustomApplication(const TCustomApplication&) = delete;
     TCustomApplication& operator=(const TCustomApplication&) = delete;
 
-    // The application's title (UTF-8): the caption of every error box.
-    void Title(const std::string& title) { title_ = title; }
+    // The application's title (UTF-8): the caption of every error box, and
+    // wherever else the layer shows it (ShowTitle).
+    void Title(const std::string& title);
     const std::string& Title() const { return title_; }
 
     // Creates a form, which reads its stored description; the application
@@ -72,6 +73,9 @@ protected:
     bool CanRun() const { return !failed_ && mainForm_ != nullptr; }
     // Destroys the forms; the layer does it before its system goes.
     void DestroyForms();
+    // Shows a new title where the layer shows it beside the error boxes;
+    // nowhere by default.
+    virtual void ShowTitle() {}
 
     std::vector<std::unique_ptr<TForm>> forms_;
     std::string title_;
