@@ -13,14 +13,15 @@ namespace {
 // as both window layers create it. A form's Left and Top place its outer
 // top-left corner on the screen, a control's its place in the client area;
 // a form's Width and Height are its outer size, frame and title bar
-// included; Font.Height is in pixels, negative for the letters alone.
+// included; Font.Height is in pixels, negative for the letters alone. Its
+// frame is the one every form has (resizable, with the system menu, minimise
+// and maximise).
 constexpr TButtonDescription Form1Controls[] = {{
     .Name = "Button1",
     .Caption = "СОЗДАТЬ iTunesDB",
     .Left = 0, .Top = 8, .Width = 281, .Height = 49,
     .ParentFont = false,
-    .Font = {.Name = "Comic Sans MS", .Height = -11, .Color = clRed,
-             .Charset = charsetDefault},
+    .Font = {.Name = "Comic Sans MS", .Height = -11, .Color = clRed},
     .TabOrder = 0,
     .Field = FieldOf<&TForm1::Button1>,
     .OnClick = HandlerOf<&TForm1::Button1Click>,
@@ -31,11 +32,8 @@ constexpr TFormDescription Form1Description = {
     .ClassName = "TForm1",
     .Caption = "Drumo iTunesdb ver 1.1",
     .Left = 469, .Top = 344, .Width = 289, .Height = 96,
-    .BorderStyle = TBorderStyle::Sizeable,
-    .BorderIcons = {.SystemMenu = true, .Minimize = true, .Maximize = true},
     .Color = clActiveCaption,
-    .Font = {.Name = "MS Sans Serif", .Height = -11, .Color = clWindowText,
-             .Charset = charsetDefault},
+    .Font = {.Name = "MS Sans Serif", .Height = -11, .Color = clWindowText},
     .Buttons = Form1Controls,
 };
 

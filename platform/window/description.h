@@ -38,15 +38,12 @@ inline constexpr TColor clActiveCaption{colorActiveCaption, 0, 0, 0};
 inline constexpr TColor clWindowText{colorWindowText, 0, 0, 0};
 inline constexpr TColor clRed{-1, 255, 0, 0};
 
-// Character sets of a font, as Windows numbers them.
-inline constexpr int charsetDefault = 1;
-
-// A font of regular weight and no style, the only kind the forms use.
+// A font of regular weight and no style in the system's default character
+// set, the only kind the forms use.
 struct TFontDescription {
     std::string_view Name;
     int Height = 0;  // pixels; negative: the letters alone, positive: the whole cell
     TColor Color;
-    int Charset = charsetDefault;
 };
 
 // A control's field in its form, and an event handler of the form, reached
@@ -68,14 +65,8 @@ struct TButtonDescription {
     THandlerOfForm OnClick = nullptr;   // nullptr for none
 };
 
-enum class TBorderStyle { None, Single, Sizeable };
-
-struct TBorderIcons {
-    bool SystemMenu = false;
-    bool Minimize = false;
-    bool Maximize = false;
-};
-
+// Every form has the one frame the layers make: a title bar, a border the
+// user can resize, the system menu, and the minimise and maximise buttons.
 struct TFormDescription {
     std::string_view Name;
     std::string_view ClassName;
@@ -84,8 +75,6 @@ struct TFormDescription {
     int Top = 0;
     int Width = 0;  // outer size, frame and title bar included
     int Height = 0;
-    TBorderStyle BorderStyle = TBorderStyle::Sizeable;
-    TBorderIcons BorderIcons;
     TColor Color;
     TFontDescription Font;
     std::span<const TButtonDescription> Buttons;

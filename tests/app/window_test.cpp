@@ -1,18 +1,18 @@
 // The window: the main form as its stored description gives it, clicks that
-// press in a real temporary card folder, and the error box.
+// press in a real temporary card folder, and the error box. (The program's
+// command line and start folder: start_folder_test.cpp.)
 #include "app/Unit1.h"
-#include "app/start_folder.h"
 #include "platform/errors.h"
 #include "platform/window/window.h"
+#include "tests/app/window_support.h"
 #include "tests/support/fault_calls.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -22,13 +22,9 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPalette>
-#include <QPointer>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRawFont>
 #include <QRect>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,23 +32,18 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <cstddef>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+using namespace drumo::test;
+
 namespace {
 
 drumo::TApplication* testApplication = nullptr;
-
-constexpr char kDatabase[] = "iTunes/iTunes_Control/iTunes/iTunesdb";
-constexpr char kDatabaseFolder[] = "iTunes/iTunes_Control/iTunes";
 
 // The button's caption spelled by code point, so that a Latin look-alike
 // (C, O, A, T) in place of a Cyrillic capital shows up.
@@ -87,66 +78,22 @@ private:
     QString previous_;
 };
 
-// What a modal box looked like while it was up.
-struct BoxSeen {
-    bool shown = false;
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int buttons = 0;
-    QMessageBox::StandardButtons standardButtons;
-    Qt::WindowModality modality = Qt::NonModal;
-    QWidget* owner = nullptr;
+// What a press records: the box it brought up, if any, and how many
+// presses ran (the database's creates, one per press), while `action` runs
+// with `whileShown` done while a box is up (WatchForBox).
+struct PressSeen {
+    BoxSeen box;
+    int presses = 0;
 };
 
-// Runs `action` (which is expected to open a modal box, or not) while a
-// timer watches for the box, records it, runs `whileShown` and presses the
-// box's OK button.
-BoxSeen WatchForBox(const std::function<void()>& action,
-                    const std::function<void()>& whileShown = {})
+PressSeen CountPresses(const std::function<void()>& action,
+                       const std::function<void()>& whileShown = {})
 {
-    BoxSeen seen;
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || seen.shown)
-            return;
-        seen.shown = true;
-        seen.caption = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        seen.buttons = static_cast<int>(box->buttons().size());
-        seen.standardButtons = box->standardButtons();
-        seen.modality = box->windowModality();
-        seen.owner = box->parentWidget();
-        if (whileShown)
-            whileShown();
-        QAbstractButton* ok = box->button(QMessageBox::Ok);
-        if (ok != nullptr)
-            QTest::mouseClick(ok, Qt::LeftButton);
-        else
-            box->reject();
-    });
-    watch.start();
-    action();
-    watch.stop();
+    const drumo::test::FaultGuard recording;
+    PressSeen seen;
+    seen.box = WatchForBox(action, whileShown);
+    seen.presses = drumo::test::Calls().opens;
     return seen;
-}
-
-std::unique_ptr<TForm1> ShowForm()
-{
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    form->activateWindow();
-    if (!QTest::qWaitForWindowExposed(form.get()) || !QTest::qWaitForWindowActive(form.get()))
-        return nullptr;
-    return form;
-}
-
-void ClickButton1(TForm1& form)
-{
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
 }
 
 }  // namespace
@@ -171,17 +118,6 @@ private slots:
     void escapingErrorShownInBox();
     void closingMainFormEndsRunWithZero();
     void controlsComeInTabOrderWithTheirHandlers();
-    void startFolder_data();
-    void startFolder();
-    void chooseFolder_data();
-    void chooseFolder();
-    void programStartsInFolder();
-    void answersWithoutDisplay_data();
-    void answersWithoutDisplay();
-    void wrongCommandLineWithoutDisplay_data();
-    void wrongCommandLineWithoutDisplay();
-    void qtOptionsReachQt_data();
-    void qtOptionsReachQt();
 };
 
 void WindowTest::formAsDescribed()
@@ -283,14 +219,15 @@ bool FamilyInstalled(const QString& family)
 // fonts are installed).
 void WindowTest::fontsResolved_data()
 {
-    QTest::addColumn<QString>("control");  // "Form1", "Button1", or a new button
+    // "Form1", "Button1", or "described": a font of the family described anew.
+    QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("family");   // the family it is given
 
     QTest::newRow("the form, from its description") << "Form1" << "MS Sans Serif";
     QTest::newRow("the button, from its description") << "Button1" << "Comic Sans MS";
-    QTest::newRow("installed sans-serif") << "button" << "DejaVu Sans";
-    QTest::newRow("installed cursive") << "button" << "Z003";
-    QTest::newRow("missing family") << "button" << "No Such Family 7f3a";
+    QTest::newRow("installed sans-serif") << "described" << "DejaVu Sans";
+    QTest::newRow("installed cursive") << "described" << "Z003";
+    QTest::newRow("missing family") << "described" << "No Such Family 7f3a";
 }
 
 void WindowTest::fontsResolved()
@@ -299,21 +236,19 @@ void WindowTest::fontsResolved()
     QFETCH(QString, family);
 
     TForm1 form;
-    QWidget* widget = &form;
-    std::unique_ptr<drumo::TButton> button;
+    QFont font = form.font();
     if (control == QLatin1String("Button1")) {
-        widget = form.Button1;
+        font = form.Button1->font();
     } else if (control != QLatin1String("Form1")) {
         if (!FamilyInstalled(family) && family == QLatin1String("Z003"))
             QSKIP("the URW fonts are not installed here");
-        button = std::make_unique<drumo::TButton>();
-        QFont font(family);
-        font.setPointSize(8);
-        button->setFont(font);
-        widget = button.get();
+        // Described as the forms describe theirs, 8 points.
+        const QByteArray name = family.toUtf8();
+        font = drumo::FontOf({.Name = {name.constData(), static_cast<std::size_t>(name.size())},
+                              .Height = -11, .Color = drumo::clWindowText});
     }
 
-    const QFontInfo drawn(widget->font());
+    const QFontInfo drawn(font);
     QCOMPARE(drawn.pointSize(), 8);
     if (FamilyInstalled(family)) {
         QCOMPARE(FamilyOnly(drawn.family()), family);
@@ -402,16 +337,9 @@ void WindowTest::clickWritesDatabase()
     const auto form = ShowForm();
     QVERIFY(form);
 
-    BoxSeen box;
-    int opens = 0;
-    {
-        const drumo::test::FaultGuard recording;  // counts the creates, one per press
-        box = WatchForBox([&] { ClickButton1(*form); });
-        opens = drumo::test::Calls().opens;
-    }
-
-    QVERIFY2(!box.shown, qPrintable("a box after a good press: " + box.text));
-    QCOMPARE(opens, 1);  // one press per click
+    const PressSeen press = CountPresses([&] { ClickButton1(*form); });
+    QVERIFY2(!press.box.shown, qPrintable("a box after a good press: " + press.box.text));
+    QCOMPARE(press.presses, 1);  // one press per click
     QVERIFY(CardFolder::DatabaseExists());
     const QByteArray database = CardFolder::Database();
     QCOMPARE(database.size(), length);
@@ -455,18 +383,12 @@ void WindowTest::keysPressFocusedButton()
     QVERIFY(form);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Button1));
 
-    BoxSeen box;
-    int opens = 0;
-    {
-        const drumo::test::FaultGuard recording;
-        box = WatchForBox([&] {
-            QTest::keyClick(form->Button1, Qt::Key(key), modifiers);
-            QTest::qWait(50);  // Space clicks on its release, after the key's events
-        });
-        opens = drumo::test::Calls().opens;
-    }
-    QVERIFY2(!box.shown, qPrintable(box.text));
-    QCOMPARE(opens, presses);
+    const PressSeen press = CountPresses([&] {
+        QTest::keyClick(form->Button1, Qt::Key(key), modifiers);
+        QTest::qWait(50);  // Space clicks on its release, after the key's events
+    });
+    QVERIFY2(!press.box.shown, qPrintable(press.box.text));
+    QCOMPARE(press.presses, presses);
     QCOMPARE(CardFolder::DatabaseExists(), presses > 0);
 }
 
@@ -495,25 +417,16 @@ void WindowTest::failedPressShowsBoxThenRecovers()
 
     // While the box is up the window takes no click: a click on Button1,
     // made as the window system delivers it, starts no second press.
-    BoxSeen box;
-    int opens = 0;
-    {
-        const drumo::test::FaultGuard recording;
-        box = WatchForBox([&] { ClickButton1(*form); }, [&] {
-            QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
-                              form->Button1->geometry().center());
-        });
-        opens = drumo::test::Calls().opens;
-    }
-    QCOMPARE(opens, 1);
-    QVERIFY(box.shown);
-    QCOMPARE(box.caption, QStringLiteral("Borvek iTunes ver 1.1"));
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.buttons, 1);
-    QCOMPARE(box.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(box.text, text);
-    QCOMPARE(box.modality, Qt::ApplicationModal);
-    QCOMPARE(box.owner, form.get());
+    const PressSeen press = CountPresses([&] { ClickButton1(*form); }, [&] {
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                          form->Button1->geometry().center());
+    });
+    QCOMPARE(press.presses, 1);
+    ExpectErrorBox(press.box, text);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(press.box.modality, Qt::ApplicationModal);
+    QCOMPARE(press.box.owner, form.get());
 
     // After OK the window is back and usable, and nothing was written.
     QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -584,12 +497,9 @@ void WindowTest::escapingErrorShownInBox()
     };
 
     for (int click = 1; click <= 2; ++click) {
-        const BoxSeen box = WatchForBox([&] { ClickButton1(*form); });
-        QVERIFY(box.shown);
-        QCOMPARE(box.text, text);
-        QCOMPARE(box.caption, QStringLiteral("Borvek iTunes ver 1.1"));
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.buttons, 1);
+        ExpectErrorBox(WatchForBox([&] { ClickButton1(*form); }), text);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(calls, click);
     }
     QCOMPARE(sender, static_cast<QObject*>(form->Button1));
@@ -641,10 +551,8 @@ constexpr drumo::TButtonDescription kTwoButtons[] = {
 constexpr drumo::TFormDescription kTwoButtonsForm = {
     .Name = "TwoButtons", .ClassName = "TTwoButtons", .Caption = "Two buttons",
     .Left = 100, .Top = 100, .Width = 200, .Height = 120,
-    .BorderStyle = drumo::TBorderStyle::Sizeable, .BorderIcons = {},
     .Color = drumo::clActiveCaption,
-    .Font = {.Name = "DejaVu Sans", .Height = -11, .Color = drumo::clWindowText,
-             .Charset = drumo::charsetDefault},
+    .Font = {.Name = "DejaVu Sans", .Height = -11, .Color = drumo::clWindowText},
     .Buttons = kTwoButtons,
 };
 
@@ -670,368 +578,6 @@ void WindowTest::controlsComeInTabOrderWithTheirHandlers()
     const std::vector<std::pair<QString, QObject*>> expected = {
         {"SecondClick", form.Second}, {"FirstClick", form.First}};
     QCOMPARE(form.heard, expected);
-}
-
-namespace {
-
-// The current folder, put back when the object goes.
-class CurrentFolderKept {
-public:
-    CurrentFolderKept() : previous_(QDir::currentPath()) {}
-    ~CurrentFolderKept() { QDir::setCurrent(previous_); }
-
-private:
-    QString previous_;
-};
-
-// A program's arguments as main receives them.
-class Arguments {
-public:
-    explicit Arguments(const QList<QByteArray>& words) : words_(words)
-    {
-        for (QByteArray& word : words_)
-            argv_.push_back(word.data());
-        argv_.push_back(nullptr);
-    }
-    int argc() const { return static_cast<int>(words_.size()); }
-    char** argv() { return argv_.data(); }
-
-private:
-    QList<QByteArray> words_;
-    std::vector<char*> argv_;
-};
-
-}  // namespace
-
-// The window program's FOLDER: entered before the form exists, so that
-// every press works there; a folder that cannot be entered is reported in
-// the error box with the system's message, and the program is to end.
-void WindowTest::startFolder_data()
-{
-    QTest::addColumn<QByteArray>("folder");  // below a fresh parent folder; empty: none
-    QTest::addColumn<int>("error");          // errno of entering it; 0: it is entered
-
-    QTest::newRow("card folder") << QByteArray("card") << 0;
-    QTest::newRow("card folder of Cyrillic name with spaces")
-        << QByteArray("\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0 SD card") << 0;
-    QTest::newRow("card folder of a name not in UTF-8") << QByteArray("\xCA\xE0\xF0\xF2\xE0") << 0;
-    QTest::newRow("no folder given") << QByteArray() << 0;
-    QTest::newRow("no such folder") << QByteArray("missing") << ENOENT;
-    QTest::newRow("a file") << QByteArray("song.mp3") << ENOTDIR;
-    QTest::newRow("a link to itself") << QByteArray("loop") << ELOOP;
-}
-
-void WindowTest::startFolder()
-{
-    QFETCH(QByteArray, folder);
-    QFETCH(int, error);
-
-    // Paths as bytes: a name need not be valid in the locale's encoding.
-    namespace fs = std::filesystem;
-    const auto path = [](const QByteArray& bytes) { return fs::path(bytes.toStdString()); };
-    const CurrentFolderKept kept;
-    QTemporaryDir parent;
-    QVERIFY(parent.isValid());
-    const QByteArray parentPath = QFile::encodeName(parent.path());
-    // The program starts in a card folder of its own, so that a press made
-    // there instead of in FOLDER shows.
-    const QByteArray start = parentPath + "/start";
-    const QByteArray card = folder.isEmpty() ? start : parentPath + "/" + folder;
-    fs::create_directories(path(start + "/" + kDatabaseFolder));
-    if (error == 0) {
-        fs::create_directories(path(card + "/" + kDatabaseFolder));
-        std::ofstream(path(card + "/song.mp3")).put('x');
-    }
-    std::ofstream(path(parentPath + "/song.mp3")).put('x');
-    fs::create_symlink("loop", path(parentPath + "/loop"));
-    fs::current_path(path(start));
-
-    Arguments arguments(folder.isEmpty() ? QList<QByteArray>{"drumo-itunesdb"}
-                                         : QList<QByteArray>{"drumo-itunesdb", card});
-    std::optional<int> end;
-    const BoxSeen box =
-        WatchForBox([&] { end = EnterStartFolder(arguments.argc(), arguments.argv()); });
-
-    if (error != 0) {
-        QCOMPARE(end, std::optional<int>(1));
-        QVERIFY(box.shown);
-        QCOMPARE(box.caption, QStringLiteral("Borvek iTunes ver 1.1"));
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.buttons, 1);
-        QCOMPARE(box.text, QString::fromLocal8Bit(card + ": " + std::strerror(error) + "."));
-        QCOMPARE(fs::current_path(), path(start));
-        return;
-    }
-    QVERIFY2(!box.shown, qPrintable(box.text));
-    QVERIFY(!end);
-    const auto form = ShowForm();
-    QVERIFY(form);
-    QCOMPARE(form->windowTitle(), QStringLiteral("Drumo iTunesdb ver 1.1"));
-    const BoxSeen press = WatchForBox([&] { ClickButton1(*form); });
-    QVERIFY2(!press.shown, qPrintable(press.text));
-    const fs::path database = path(card + "/" + kDatabase);
-    QVERIFY(fs::is_regular_file(database));
-    QCOMPARE(fs::file_size(database), 3862u);
-    if (card != start)
-        QVERIFY(!fs::exists(path(start + "/" + kDatabase)));
-}
-
-// With --choose and no FOLDER, as the menu starts the program, the card's
-// folder is asked for with the folder dialog before the window shows: the
-// folder chosen is entered, Cancel ends the program with exit code 0. A
-// FOLDER beside --choose (dropped on the launcher) is entered unasked. With
-// no /media/$USER or /run/media/$USER the dialog opens in the home folder.
-void WindowTest::chooseFolder_data()
-{
-    QTest::addColumn<bool>("folderGiven");
-    QTest::addColumn<bool>("chosen");  // the dialog's answer: a folder, or Cancel
-
-    QTest::newRow("a folder chosen") << false << true;
-    QTest::newRow("cancelled") << false << false;
-    QTest::newRow("folder given beside --choose") << true << true;
-}
-
-void WindowTest::chooseFolder()
-{
-    QFETCH(bool, folderGiven);
-    QFETCH(bool, chosen);
-
-    const CurrentFolderKept kept;
-    const QByteArray user = qgetenv("USER");
-    qputenv("USER", "drumo-no-such-user");
-    QTemporaryDir start;
-    QTemporaryDir card;
-    QVERIFY(start.isValid() && card.isValid());
-    QVERIFY(QDir::setCurrent(start.path()));
-    QList<QByteArray> words{"drumo-itunesdb", "--choose"};
-    if (folderGiven)
-        words.append(QFile::encodeName(card.path()));
-    Arguments arguments(words);
-
-    bool asked = false;
-    QString openedIn;
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || asked)
-            return;
-        asked = true;
-        openedIn = dialog->directory().absolutePath();
-        if (chosen) {
-            dialog->setDirectory(card.path());
-            static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own, as its button does
-        } else {
-            dialog->reject();
-        }
-    });
-    watch.start();
-    const std::optional<int> end = EnterStartFolder(arguments.argc(), arguments.argv());
-    watch.stop();
-    qputenv("USER", user);
-
-    QCOMPARE(asked, !folderGiven);
-    if (asked)
-        QCOMPARE(openedIn, QDir::homePath());
-    const QString current = QFileInfo(QDir::currentPath()).canonicalFilePath();
-    if (chosen) {
-        QVERIFY(!end);
-        QCOMPARE(current, QFileInfo(card.path()).canonicalFilePath());
-    } else {
-        QCOMPARE(end, std::optional<int>(0));
-        QCOMPARE(current, QFileInfo(start.path()).canonicalFilePath());
-    }
-}
-
-// The program itself, started by a file manager with the card's folder:
-// it runs in that folder with its window up. And its --version.
-void WindowTest::programStartsInFolder()
-{
-    QTemporaryDir card;
-    QVERIFY(card.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-
-    QProcess version;
-    version.setProcessEnvironment(environment);
-    version.start(QStringLiteral(DRUMO_WINDOW_PATH), {QStringLiteral("--version")});
-    QVERIFY(version.waitForFinished(20000));
-    QCOMPARE(version.exitCode(), 0);
-    QCOMPARE(version.readAllStandardOutput(), QByteArray("drumo-itunesdb 1.1.0\n"));
-
-    QProcess window;
-    window.setProcessEnvironment(environment);
-    window.setWorkingDirectory(QDir::tempPath());
-    window.start(QStringLiteral(DRUMO_WINDOW_PATH), {card.path()});
-    QVERIFY(window.waitForStarted());
-    const QString cwd = QStringLiteral("/proc/%1/cwd").arg(window.processId());
-    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(cwd).canonicalFilePath(),
-                              QFileInfo(card.path()).canonicalFilePath(), 30000);
-    QTest::qWait(200);
-    QCOMPARE(window.state(), QProcess::Running);
-    window.kill();
-    QVERIFY(window.waitForFinished());
-}
-
-// --help and --version are answered before the window system is reached:
-// with no display at all they print and exit 0.
-void WindowTest::answersWithoutDisplay_data()
-{
-    QTest::addColumn<QString>("option");
-    QTest::addColumn<QString>("output");  // a pattern of the whole output
-
-    QTest::newRow("--version") << QStringLiteral("--version")
-                               << QStringLiteral("drumo-itunesdb 1\\.1\\.0\n");
-    QTest::newRow("-v") << QStringLiteral("-v") << QStringLiteral("drumo-itunesdb 1\\.1\\.0\n");
-    QTest::newRow("--help") << QStringLiteral("--help")
-                            << QStringLiteral("Usage: \\S*drumo-itunesdb \\[options\\] \\[FOLDER\\]\n"
-                                              "(.|\n)*--choose(.|\n)*");
-    QTest::newRow("-h") << QStringLiteral("-h")
-                        << QStringLiteral("Usage: \\S*drumo-itunesdb \\[options\\] \\[FOLDER\\]\n"
-                                          "(.|\n)*");
-}
-
-void WindowTest::answersWithoutDisplay()
-{
-    QFETCH(QString, option);
-    QFETCH(QString, output);
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(DRUMO_WINDOW_PATH), {option});
-    QVERIFY(program.waitForFinished(20000));
-    const QString printed = QString::fromLocal8Bit(program.readAllStandardOutput());
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
-    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(output)).match(printed).hasMatch(),
-             qPrintable(printed));
-}
-
-namespace {
-
-// The environment of the program without any display, in English.
-QProcessEnvironment WithoutDisplay()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE",
-                             "LC_ALL", "LC_MESSAGES"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    return environment;
-}
-
-}  // namespace
-
-// A wrong command line is told on standard error, as the command-line
-// program tells it, with exit code 2, before any display is needed; the
-// first word of help, of the version or in error decides. Qt's own options
-// are no error.
-void WindowTest::wrongCommandLineWithoutDisplay_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("output");  // standard output, a pattern
-    QTest::addColumn<QString>("error");   // standard error, exactly
-
-    const QString hint = QStringLiteral("Try 'drumo-itunesdb --help'.\n");
-    const QString usage = QStringLiteral("Usage: \\S*drumo-itunesdb \\[options\\] \\[FOLDER\\]\n(.|\n)*");
-    QTest::newRow("unknown long option")
-        << QStringList{"--frob"} << 2 << QString()
-        << "drumo-itunesdb: unknown option '--frob'\n" + hint;
-    QTest::newRow("unknown short option")
-        << QStringList{"-x"} << 2 << QString() << "drumo-itunesdb: unknown option '-x'\n" + hint;
-    QTest::newRow("unknown option after a folder")
-        << QStringList{"card", "--frob=1"} << 2 << QString()
-        << "drumo-itunesdb: unknown option '--frob=1'\n" + hint;
-    QTest::newRow("a value for an option without one")
-        << QStringList{"--tags=yes"} << 2 << QString()
-        << "drumo-itunesdb: unknown option '--tags=yes'\n" + hint;
-    QTest::newRow("two folders")
-        << QStringList{"one", "two"} << 2 << QString()
-        << "drumo-itunesdb: unexpected argument 'two'\n" + hint;
-    QTest::newRow("two folders, the second after --")
-        << QStringList{"one", "--", "-two"} << 2 << QString()
-        << "drumo-itunesdb: unexpected argument '-two'\n" + hint;
-    QTest::newRow("wrong --tag-charset value")
-        << QStringList{"--tag-charset=koi8-r", "card"} << 2 << QString()
-        << "drumo-itunesdb: invalid value 'koi8-r' for '--tag-charset': auto, latin1 or cp1251\n" +
-               hint;
-    QTest::newRow("wrong --tag-charset value, the next word")
-        << QStringList{"--tag-charset", "utf8"} << 2 << QString()
-        << "drumo-itunesdb: invalid value 'utf8' for '--tag-charset': auto, latin1 or cp1251\n" +
-               hint;
-    QTest::newRow("--tag-charset without a value")
-        << QStringList{"card", "--tag-charset"} << 2 << QString()
-        << "drumo-itunesdb: option '--tag-charset' needs auto, latin1 or cp1251\n" + hint;
-    QTest::newRow("the error before --help decides")
-        << QStringList{"--frob", "--help"} << 2 << QString()
-        << "drumo-itunesdb: unknown option '--frob'\n" + hint;
-    QTest::newRow("--help before the error decides")
-        << QStringList{"--help", "--frob"} << 0 << usage << QString();
-    QTest::newRow("-V before two folders")
-        << QStringList{"-V", "one", "two"} << 0 << QStringLiteral("drumo-itunesdb 1\\.1\\.0\n")
-        << QString();
-    QTest::newRow("Qt's options beside --version")
-        << QStringList{"-platform", "offscreen", "-style", "fusion", "-reverse", "--version"} << 0
-        << QStringLiteral("drumo-itunesdb 1\\.1\\.0\n") << QString();
-    QTest::newRow("--help after --")
-        << QStringList{"card", "--", "--help"} << 2 << QString()
-        << "drumo-itunesdb: unexpected argument '--help'\n" + hint;
-}
-
-void WindowTest::wrongCommandLineWithoutDisplay()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(int, exitCode);
-    QFETCH(QString, output);
-    QFETCH(QString, error);
-
-    QProcess program;
-    program.setProcessEnvironment(WithoutDisplay());
-    program.start(QStringLiteral(DRUMO_WINDOW_PATH), arguments);
-    QVERIFY(program.waitForFinished(20000));
-    const QString printed = QString::fromUtf8(program.readAllStandardOutput());
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), exitCode);
-    QCOMPARE(QString::fromUtf8(program.readAllStandardError()), error);
-    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(output)).match(printed).hasMatch(),
-             qPrintable(printed));
-}
-
-// Qt's own options reach Qt: with no display and no QT_QPA_PLATFORM, only
-// -platform offscreen lets the program start, and it runs in the FOLDER
-// given after them.
-void WindowTest::qtOptionsReachQt_data()
-{
-    QTest::addColumn<QStringList>("options");
-
-    QTest::newRow("-platform") << QStringList{"-platform", "offscreen"};
-    QTest::newRow("--platform among others, with --tags")
-        << QStringList{"--platform", "offscreen", "-style", "fusion", "-reverse",
-                       "-qwindowtitle", "x", "--tags", "--tag-charset=cp1251"};
-}
-
-void WindowTest::qtOptionsReachQt()
-{
-    QFETCH(QStringList, options);
-
-    QTemporaryDir card;
-    QVERIFY(card.isValid());
-    QProcess window;
-    window.setProcessEnvironment(WithoutDisplay());
-    window.setWorkingDirectory(QDir::tempPath());
-    window.start(QStringLiteral(DRUMO_WINDOW_PATH), options + QStringList{card.path()});
-    QVERIFY(window.waitForStarted());
-    const QString cwd = QStringLiteral("/proc/%1/cwd").arg(window.processId());
-    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(cwd).canonicalFilePath(),
-                              QFileInfo(card.path()).canonicalFilePath(), 30000);
-    QTest::qWait(200);
-    QVERIFY2(window.state() == QProcess::Running, window.readAllStandardError().constData());
-    window.kill();
-    QVERIFY(window.waitForFinished());
 }
 
 // The start-up of the program up to the form: the application object,

@@ -6,7 +6,6 @@
 
 #include <QPushButton>
 
-class QEvent;
 class QKeyEvent;
 
 namespace drumo {
@@ -26,15 +25,6 @@ public:
 protected:
     // Return and Enter press the focused button, as Space does.
     void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
 };
-
-// Called on every font change of the layer's widgets: keeps `widget`'s font
-// when its family is installed, else draws the same size in the desktop's
-// general font, a plain sans-serif. Left to itself, fontconfig draws a
-// missing family with whatever it lists for the name, which for "Comic Sans
-// MS" may be a calligraphic italic. The family set is installed, so the
-// change this sends back leaves the font as it is.
-void UseInstalledFont(QWidget* widget);
 
 }  // namespace drumo

@@ -3,10 +3,12 @@
 #include "button.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QPalette>
 #include <QString>
+#include <QStringList>
 #include <QWindow>
 
 #include <cmath>
@@ -39,33 +41,43 @@ QColor ColorOf(const TColor& color)
     }
 }
 
-// The font of a description, its pixel height taken at the 96 pixels per
-// inch the forms are designed for (-11 pixels is 8 points), so that Qt
-// scales it with the screen.
+// Whether the family is installed, the foundry that the font database adds
+// to tell families of one name apart left out: "Z003 [urw]" is "Z003".
+bool IsInstalled(const QString& family)
+{
+    const auto withoutFoundry = [](const QString& name) {
+        return name.left(name.indexOf(QLatin1String(" [")));
+    };
+    const QString name = withoutFoundry(family);
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& each : installed) {
+        if (withoutFoundry(each).compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The one frame of every form: a title bar, a border the user can resize,
+// the system menu (with Close), minimise and maximise.
+constexpr Qt::WindowFlags kFrame = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+
+}  // namespace
+
 QFont FontOf(const TFontDescription& font)
 {
     QFont face(Text(font.Name));
     face.setPointSize(static_cast<int>(std::lround(std::abs(font.Height) * 72.0 / 96.0)));
+    if (!IsInstalled(face.family())) {
+        // The family the desktop's settings name, or without a desktop Qt's
+        // generic "Sans Serif", which fontconfig draws with its first
+        // sans-serif.
+        face.setFamilies({QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
+        face.setStyleHint(QFont::SansSerif);
+    }
     return face;
 }
-
-Qt::WindowFlags FlagsOf(const TFormDescription& form)
-{
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
-    if (form.BorderStyle == TBorderStyle::None)
-        flags |= Qt::FramelessWindowHint;
-    else
-        flags |= Qt::WindowTitleHint;
-    if (form.BorderIcons.SystemMenu)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (form.BorderIcons.Minimize)
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (form.BorderIcons.Maximize)
-        flags |= Qt::WindowMaximizeButtonHint;
-    return flags;
-}
-
-}  // namespace
 
 TForm::TForm(QWidget* owner) : QWidget(owner) {}
 
@@ -73,15 +85,12 @@ void TForm::CreateWindowFrom(const TFormDescription& description)
 {
     setObjectName(Text(description.Name));
     setWindowTitle(Text(description.Caption));
-    setWindowFlags(FlagsOf(description));
+    setWindowFlags(kFrame);
     place_ = QPoint(description.Left, description.Top);
     outerSize_ = QSize(description.Width, description.Height);
     // On a window, move() places the outer frame's top-left corner.
     move(place_);
     resize(outerSize_);
-    fixedSize_ = description.BorderStyle != TBorderStyle::Sizeable;
-    if (fixedSize_)
-        setFixedSize(outerSize_);
     setFont(FontOf(description.Font));
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, ColorOf(description.Font.Color));
@@ -125,8 +134,6 @@ void TForm::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ApplicationPaletteChange)
         ApplyColor();
-    else if (event->type() == QEvent::FontChange)
-        UseInstalledFont(this);
 }
 
 void TForm::ApplyColor()
@@ -148,10 +155,7 @@ void TForm::FitFrame()
     frameFitted_ = true;
     const QSize client(outerSize_.width() - frame.left() - frame.right(),
                        outerSize_.height() - frame.top() - frame.bottom());
-    if (fixedSize_)
-        setFixedSize(client);
-    else
-        resize(client);
+    resize(client);
     move(place_);
 }
 

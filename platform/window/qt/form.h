@@ -4,6 +4,7 @@
 #include "object.h"
 #include "platform/window/description.h"
 
+#include <QFont>
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
@@ -14,8 +15,17 @@ namespace drumo {
 
 class TButton;
 
-// Its fonts are drawn as UseInstalledFont gives them. Left and Top place
-// the outer frame's top-left corner; Width and Height are the outer size:
+// The font of a description as the layer draws it: its pixel height taken
+// at the 96 pixels per inch the forms are designed for (-11 pixels is 8
+// points), so that Qt scales it with the screen; its family where it is
+// installed, else the same size in the desktop's general font, a plain
+// sans-serif. Left to itself, fontconfig draws a missing family with
+// whatever it lists for the name, which for "Comic Sans MS" may be a
+// calligraphic italic.
+QFont FontOf(const TFontDescription& font);
+
+// Its fonts are drawn as FontOf gives them. Left and Top place the outer
+// frame's top-left corner; Width and Height are the outer size:
 // once the window system reports the frame, the client area is cut to fit,
 // and where none is reported the client area has that size.
 class TForm : public QWidget {
@@ -41,7 +51,6 @@ private:
     TColor color_;
     QPoint place_;
     QSize outerSize_;
-    bool fixedSize_ = false;  // a frame that the user cannot resize
     bool frameFitted_ = false;
 };
 

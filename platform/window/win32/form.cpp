@@ -12,31 +12,20 @@ namespace {
 
 constexpr int kFirstControlId = 100;
 
-DWORD StyleOf(const TFormDescription& form)
-{
-    DWORD style = WS_CLIPCHILDREN;
-    switch (form.BorderStyle) {
-    case TBorderStyle::None: style |= WS_POPUP; break;
-    case TBorderStyle::Single: style |= WS_CAPTION; break;
-    case TBorderStyle::Sizeable: style |= WS_CAPTION | WS_THICKFRAME; break;
-    }
-    if (form.BorderIcons.SystemMenu)
-        style |= WS_SYSMENU;
-    if (form.BorderIcons.Minimize)
-        style |= WS_MINIMIZEBOX;
-    if (form.BorderIcons.Maximize)
-        style |= WS_MAXIMIZEBOX;
-    return style;
-}
+// The one frame of every form: a title bar, a border the user can resize,
+// the system menu, minimise and maximise (WS_OVERLAPPEDWINDOW); the
+// controls are left out of the form's painting.
+constexpr DWORD kFrame = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
-// A new font; the face that the system maps the name to when no font of that
-// name is installed. Precision, quality and pitch are the defaults (0).
+// A new font in the system's default character set; the face that the
+// system maps the name to when no font of that name is installed.
+// Precision, quality and pitch are the defaults (0).
 HFONT CreateDescribedFont(const TFontDescription& font)
 {
     LOGFONTW face = {};
     face.lfHeight = font.Height;
     face.lfWeight = FW_NORMAL;
-    face.lfCharSet = static_cast<BYTE>(font.Charset);
+    face.lfCharSet = DEFAULT_CHARSET;
     Wide(font.Name).copy(face.lfFaceName, LF_FACESIZE - 1);
     return CreateFontIndirectW(&face);
 }
@@ -62,7 +51,7 @@ void TForm::CreateWindowFrom(const TFormDescription& description)
     color_ = description.Color;
     fonts_.push_back(CreateDescribedFont(description.Font));
     // Width and Height are the outer size, as CreateWindowExW takes it.
-    Create(windowClass.c_str(), Wide(description.Caption).c_str(), StyleOf(description),
+    Create(windowClass.c_str(), Wide(description.Caption).c_str(), kFrame,
            description.Left, description.Top, description.Width, description.Height,
            application != nullptr ? application->Handle() : nullptr);
     if (Handle() == nullptr)
@@ -88,14 +77,9 @@ TButton* TForm::ButtonOf(HWND control) const
     return nullptr;
 }
 
-void TForm::FocusControl()
+void TForm::FocusFirstControl()
 {
-    if (focused_ == nullptr || !IsWindow(focused_) || !IsChild(Handle(), focused_) ||
-        !IsWindowEnabled(focused_)) {
-        // The first control in tab order.
-        focused_ = buttons_.empty() ? nullptr : buttons_.front()->Handle();
-    }
-    SetFocus(focused_ != nullptr ? focused_ : Handle());
+    SetFocus(buttons_.empty() ? Handle() : buttons_.front()->Handle());
 }
 
 LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -129,16 +113,11 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus != nullptr && IsChild(window, focus))
-                focused_ = focus;
-        } else if (!IsIconic(window)) {
-            FocusControl();
-        }
+        if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(window))
+            FocusFirstControl();
         return 0;
     case WM_SETFOCUS:
-        FocusControl();
+        FocusFirstControl();
         return 0;
     case WM_SYSCOMMAND:
         // Minimising the main form minimises the application, whose window

@@ -33,12 +33,13 @@ private:
     void CreateWindowFrom(const TFormDescription& description);
     TButton* AddButton(const TButtonDescription& control);
     TButton* ButtonOf(HWND control) const;
-    void FocusControl();
+    // Gives the focus to the first control in tab order, or to the form
+    // when it has none.
+    void FocusFirstControl();
 
     std::vector<HFONT> fonts_;  // the form's own, then its controls' own
     TColor color_;
     std::vector<std::unique_ptr<TButton>> buttons_;  // in tab order
-    HWND focused_ = nullptr;  // the control that had the focus when the form was left
 };
 
 }  // namespace drumo

@@ -1,0 +1,67 @@
+#include "tests/app/window_support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QObject>
+#include <QTest>
+#include <QTimer>
+
+namespace drumo::test {
+
+BoxSeen WatchForBox(const std::function<void()>& action, const std::function<void()>& whileShown)
+{
+    BoxSeen seen;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || seen.shown)
+            return;
+        seen.shown = true;
+        seen.caption = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = static_cast<int>(box->buttons().size());
+        seen.standardButtons = box->standardButtons();
+        seen.modality = box->windowModality();
+        seen.owner = box->parentWidget();
+        if (whileShown)
+            whileShown();
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        if (ok != nullptr)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            box->reject();
+    });
+    watch.start();
+    action();
+    watch.stop();
+    return seen;
+}
+
+void ExpectErrorBox(const BoxSeen& box, const QString& text)
+{
+    QVERIFY(box.shown);
+    QCOMPARE(box.caption, QStringLiteral("Borvek iTunes ver 1.1"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, 1);
+    QCOMPARE(box.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.text, text);
+}
+
+std::unique_ptr<TForm1> ShowForm()
+{
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowExposed(form.get()) || !QTest::qWaitForWindowActive(form.get()))
+        return nullptr;
+    return form;
+}
+
+void ClickButton1(TForm1& form)
+{
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+}
+
+}  // namespace drumo::test
