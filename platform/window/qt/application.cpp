@@ -4,12 +4,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -43,18 +43,18 @@ void ChoosePlatform(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
-// Adds one square picture of the application icon: raw 8-bit RGBA pixels,
-// which need no image decoder, in a file named after its size ("16x16.rgba").
-void AddIconPicture(QIcon& icon, const QDir& folder, const QString& name)
+// Adds one picture of the application icon, a PNG file. It is read as PNG
+// outright: left to find the format itself (as QIcon::addFile and
+// QImage::load leave it), Qt's image reader first loads every image format
+// plugin installed to ask each whether it reads PNG, which costs more of
+// the start-up than the pictures themselves.
+void AddIconPicture(QIcon& icon, const QString& path)
 {
-    const int side = name.section(QLatin1Char('x'), 0, 0).toInt();
-    QFile file(folder.filePath(name));
-    const QByteArray pixels = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    if (side <= 0 || pixels.size() != qsizetype(side) * side * 4)
-        return;
-    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), side, side, side * 4,
-                       QImage::Format_RGBA8888);
-    icon.addPixmap(QPixmap::fromImage(image));  // copies the pixels
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage picture = reader.read();
+    if (!picture.isNull())
+        icon.addPixmap(QPixmap::fromImage(picture));
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void TApplication::Initialize()
     QIcon icon;
     const QStringList names = pictures.entryList(QDir::Files);
     for (const QString& name : names)
-        AddIconPicture(icon, pictures, name);
+        AddIconPicture(icon, pictures.filePath(name));
     QApplication::setWindowIcon(icon);
 }
 

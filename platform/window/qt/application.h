@@ -21,9 +21,8 @@ public:
     TApplication(int& argc, char** argv);
     ~TApplication();
 
-    // Takes the application icon from the resources: every picture
-    // "WxH.rgba" (raw 8-bit RGBA pixels, one per size) in the folder
-    // ":/MAINICON".
+    // Takes the application icon from the resources: every picture in the
+    // folder ":/MAINICON", a PNG file of each size.
     void Initialize();
 
     // Shows the main form and dispatches events until it is closed.
