@@ -102,9 +102,8 @@ void TApplication::Initialize()
            nullptr);
 }
 
-void TApplication::Title(const std::string& title)
+void TApplication::ShowTitle()
 {
-    title_ = title;
     if (Handle() != nullptr)
         SetWindowTextW(Handle(), Wide(title_).c_str());
 }

@@ -23,11 +23,6 @@ public:
     // the icon resource "MAINICON" when the program has one.
     void Initialize();
 
-    // The application's title (UTF-8): the text of the taskbar entry and
-    // the caption of every error box.
-    using TCustomApplication::Title;
-    void Title(const std::string& title);
-
     // Shows the main form in the show state the program was started with
     // (normal, minimised or maximised) and dispatches events until it is
     // closed. Returns the exit code, 0 after the main form was closed.
@@ -35,6 +30,10 @@ public:
 
     // Minimises the application: the taskbar entry and every form with it.
     void Minimize();
+
+protected:
+    // The title (core.h) is the text of the taskbar entry too.
+    void ShowTitle() override;
 
 private:
     friend class TBaseWindow<TApplication>;
