@@ -255,13 +255,15 @@ sleep 0.5
 made=$(($(presses) - before))
 check "Tab and Shift+Tab press nothing, Return presses once ($made made)" test "$made" = 1
 
-# A key held down presses once: the repeats that X sends while it is held
-# (further presses of a key that is down, which Windows marks as repeats)
-# press nothing more.
+# A key held down presses once: the repeats of the X server's auto-repeat
+# (from 660 ms on, 25 a second), which Windows marks as repeats, press
+# nothing more.
 for key in Return space; do
     rm -f "$database"
     before=$(presses)
-    xdotool keydown "$key" keydown "$key" keydown "$key" keyup "$key"
+    xdotool keydown "$key"
+    sleep 1.5
+    xdotool keyup "$key"
     database_written "$key held down"
     sleep 0.5
     made=$(($(presses) - before))
