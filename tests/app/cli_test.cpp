@@ -156,6 +156,13 @@ CliRun RunCli(const std::vector<std::string>& args, const fs::path& cwd, const f
         const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0)
             _exit(126);
+        // In English whatever the machine's locale, unless the run asks for
+        // a language (CliLanguage).
+        if (std::getenv("DRUMO_TEST_LANGUAGE") == nullptr) {
+            for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_CTYPE"})
+                unsetenv(name);
+            setenv("LANG", "C.UTF-8", 1);
+        }
         if (fileSizeLimit >= 0) {
             const rlimit limit{static_cast<rlim_t>(fileSizeLimit),
                                static_cast<rlim_t>(fileSizeLimit)};
