@@ -209,6 +209,23 @@ void PrintTo(const CliCase& c, std::ostream* out)
     *out << c.label;
 }
 
+// The card's database: none may exist when `length` is -1, else a file of
+// `length` bytes. Returns whether that file is there.
+bool ExpectDatabase(const fs::path& card, long length)
+{
+    const fs::path database = test::DatabaseFileIn(card);
+    if (length < 0) {
+        EXPECT_FALSE(fs::is_regular_file(database)) << "a database was written";
+        return false;
+    }
+    if (!fs::is_regular_file(database)) {
+        ADD_FAILURE() << "no database was written";
+        return false;
+    }
+    EXPECT_EQ(static_cast<long>(fs::file_size(database)), length);
+    return true;
+}
+
 class Cli : public testing::TestWithParam<CliCase> {};
 
 TEST_P(Cli, ExitStatusOutputAndDatabase)
@@ -229,13 +246,7 @@ TEST_P(Cli, ExitStatusOutputAndDatabase)
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_THAT(run.out, c.out);
     EXPECT_THAT(run.err, c.err);
-    const fs::path database = test::DatabaseFileIn(folders.card.path);
-    if (c.databaseLength < 0) {
-        EXPECT_FALSE(fs::is_regular_file(database)) << "a database was written";
-    } else {
-        ASSERT_TRUE(fs::is_regular_file(database)) << "no database was written";
-        EXPECT_EQ(static_cast<long>(fs::file_size(database)), c.databaseLength);
-    }
+    ExpectDatabase(folders.card.path, c.databaseLength);
     EXPECT_FALSE(fs::exists(test::DatabaseFileIn(folders.elsewhere.path)))
         << "a database was written below the starting folder";
 }
@@ -567,17 +578,10 @@ TEST_P(CliLanguage, OurTextsFollowTheLocale)
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_THAT(run.out, russian ? c.outRu : c.outEn);
     EXPECT_THAT(run.err, russian ? c.errRu : c.errEn);
-    const fs::path database = test::DatabaseFileIn(folders.card.path);
-    if (c.databaseLength < 0) {
-        EXPECT_FALSE(fs::is_regular_file(database)) << "a database was written";
-    } else {
-        ASSERT_TRUE(fs::is_regular_file(database)) << "no database was written";
-        EXPECT_EQ(static_cast<long>(fs::file_size(database)), c.databaseLength);
-        if (!c.tracks.empty()) {
-            const std::string bytes = ReadText(database);
-            EXPECT_TRUE(test::SameBytes(test::Bytes(bytes.begin(), bytes.end()),
-                                        test::ExpectedImage(c.tracks)));
-        }
+    if (ExpectDatabase(folders.card.path, c.databaseLength) && !c.tracks.empty()) {
+        const std::string bytes = ReadText(test::DatabaseFileIn(folders.card.path));
+        EXPECT_TRUE(test::SameBytes(test::Bytes(bytes.begin(), bytes.end()),
+                                    test::ExpectedImage(c.tracks)));
     }
 }
 
