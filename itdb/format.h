@@ -53,6 +53,48 @@ inline constexpr std::string_view MpegFileTypeText = "MPEG audio file";
 inline constexpr std::string_view AacFileTypeText = "ACC audio file";
 inline constexpr std::string_view PlaylistTitle = "DRUMO TRANS";
 
+// Database header fields (offsets from its tag; the head's three fields
+// come first).
+inline constexpr std::size_t HeaderFixedOneAt = 12;     // BE32 1, fixed in every database
+inline constexpr std::size_t HeaderVersionAt = 16;       // BE32, the format's version
+inline constexpr std::size_t HeaderDatasetCountAt = 20;  // BE32, datasets that follow
+inline constexpr std::size_t HeaderIdentifierAt = 24;    // 8 bytes, the database's identity
+inline constexpr std::size_t HeaderFixedByteAt = 32;     // byte 0x02, fixed in every database
+inline constexpr std::uint32_t HeaderFixedOne = 1;
+inline constexpr std::uint32_t DatabaseVersion = 13;
+inline constexpr std::uint8_t HeaderFixedByte = 0x02;
+
+// Track item fields (offsets from its tag; the head's three fields come
+// first). Apart from the identifiers and the serial every value is fixed:
+// the same for every track of a kind.
+inline constexpr std::size_t TrackStringCountAt = 12;  // BE32, string records that follow
+inline constexpr std::size_t TrackIdentifierAt = 16;   // BE32, what playlist items refer to
+inline constexpr std::size_t TrackVisibleAt = 20;      // BE32, 1: listed by the player
+inline constexpr std::size_t TrackLengthAt = 40;       // BE32, the song's length in milliseconds
+inline constexpr std::size_t TrackAddedAt = 104;       // BE32, where a time of adding goes; per kind
+inline constexpr std::size_t TrackSerialAt = 116;      // BE32, low half of the 64-bit identity
+inline constexpr std::size_t TrackRatingAt = 121;      // byte, the suggested rating, 20 a star
+inline constexpr std::size_t TrackArtworkAt = 124;     // BE32: no artwork (0), then 0xFFFF
+inline constexpr std::size_t TrackSampleRateAt = 136;  // big-endian IEEE single, in Hz
+inline constexpr std::size_t TrackKindMarkAt = 145;    // byte, the file kind's mark
+inline constexpr std::size_t TrackFixedFlagAt = 147;   // byte 0x01, fixed for every track
+inline constexpr std::size_t TrackHasArtworkAt = 164;  // byte, 0x02: the track has no artwork
+inline constexpr std::size_t TrackSerial2At = 172;     // BE32, low half of the second identity
+
+inline constexpr std::uint32_t TrackVisible = 1;
+inline constexpr std::uint32_t FixedTrackLength = 0x00FEFEFE;  // 4:38:31, the same for every track
+inline constexpr std::uint32_t TrackArtwork = 65535;
+inline constexpr std::uint32_t MpegSampleRate = 0x472C4400;  // 44100.0
+inline constexpr std::uint32_t AacSampleRate = 0x46FA0000;   // 32000.0
+inline constexpr std::uint8_t MpegRating = 0x28;
+inline constexpr std::uint8_t AacRating = 0x14;
+inline constexpr std::uint8_t MpegKindMark = 0x0C;
+inline constexpr std::uint8_t AacKindMark = 0x33;
+inline constexpr std::uint8_t TrackFixedFlag = 0x01;
+inline constexpr std::uint8_t NoArtwork = 0x02;
+// Track k's serial, stored twice: k + 10.
+inline constexpr int TrackSerialBase = 10;
+
 // Track dataset layout.
 inline constexpr std::size_t TrackDatasetFixedLength =
     DatasetHeaderLength + TrackListHeaderLength;  // 188
@@ -89,8 +131,8 @@ inline constexpr ViewColumn ViewColumns[] = {
 inline constexpr std::size_t ViewColumnsOffset = 56;
 inline constexpr std::size_t ViewColumnLength = 16;
 
-// Media kind values that differ by file kind (track item offset 104 and
-// playlist item offset 28).
+// Values that differ by file kind, at the track item's TrackAddedAt and
+// the playlist item's offset 28.
 inline constexpr std::uint32_t MpegMediaValue = 13;
 inline constexpr std::uint32_t AacMediaValue = 188;
 

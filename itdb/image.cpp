@@ -80,12 +80,12 @@ void BuildImage(Image& image, const NameTable& names, std::uint8_t count,
     ClearImage(image);
     PutTag(image, 0, format::DatabaseTag);
     PutBE32(image, 4, format::DatabaseHeaderLength);
-    PutBE32(image, 12, 1);
-    PutBE32(image, 16, 13);
-    PutBE32(image, 20, format::DatasetCount);
+    PutBE32(image, format::HeaderFixedOneAt, format::HeaderFixedOne);
+    PutBE32(image, format::HeaderVersionAt, format::DatabaseVersion);
+    PutBE32(image, format::HeaderDatasetCountAt, format::DatasetCount);
     const std::string_view mark = format::DatabaseMark;
-    std::copy(mark.begin(), mark.end(), Reserve(image, 24, mark.size()));
-    PutByte(image, 32, 0x02);
+    std::copy(mark.begin(), mark.end(), Reserve(image, format::HeaderIdentifierAt, mark.size()));
+    PutByte(image, format::HeaderFixedByteAt, format::HeaderFixedByte);
     image.position = format::DatabaseHeaderLength;
 
     image.position += BuildTrackDataset(image, names, texts, image.position, count);

@@ -61,23 +61,22 @@ void PutTrackItem(Image& image, std::size_t p, int k, const TrackStringList& str
                   TFileKind kind)
 {
     const bool mpeg = kind == TFileKind::MPEG;
-    const auto serial = static_cast<std::uint32_t>(k + 10);
+    const auto serial = static_cast<std::uint32_t>(k + TrackSerialBase);
     PutRecordHead(image, p, TrackItemTag, TrackItemHeaderLength,
                   static_cast<std::uint32_t>(TrackSize(strings)));
-    PutBE32(image, p + 12, static_cast<std::uint32_t>(strings.size()));
-    PutBE32(image, p + 16, TrackIdentifier(k));
-    PutBE32(image, p + 20, 1);
-    PutBE32(image, p + 40, 0x00FEFEFE);
-    PutBE32(image, p + 104, mpeg ? MpegMediaValue : AacMediaValue);
-    PutBE32(image, p + 116, serial);
-    PutByte(image, p + 121, mpeg ? 0x28 : 0x14);
-    PutBE32(image, p + 124, 65535);
-    // Sample rate as a big-endian IEEE single: 44100.0 or 32000.0.
-    PutBE32(image, p + 136, mpeg ? 0x472C4400 : 0x46FA0000);
-    PutByte(image, p + 145, mpeg ? 0x0C : 0x33);
-    PutByte(image, p + 147, 0x01);
-    PutByte(image, p + 164, 0x02);
-    PutBE32(image, p + 172, serial);
+    PutBE32(image, p + TrackStringCountAt, static_cast<std::uint32_t>(strings.size()));
+    PutBE32(image, p + TrackIdentifierAt, TrackIdentifier(k));
+    PutBE32(image, p + TrackVisibleAt, TrackVisible);
+    PutBE32(image, p + TrackLengthAt, FixedTrackLength);
+    PutBE32(image, p + TrackAddedAt, mpeg ? MpegMediaValue : AacMediaValue);
+    PutBE32(image, p + TrackSerialAt, serial);
+    PutByte(image, p + TrackRatingAt, mpeg ? MpegRating : AacRating);
+    PutBE32(image, p + TrackArtworkAt, TrackArtwork);
+    PutBE32(image, p + TrackSampleRateAt, mpeg ? MpegSampleRate : AacSampleRate);
+    PutByte(image, p + TrackKindMarkAt, mpeg ? MpegKindMark : AacKindMark);
+    PutByte(image, p + TrackFixedFlagAt, TrackFixedFlag);
+    PutByte(image, p + TrackHasArtworkAt, NoArtwork);
+    PutBE32(image, p + TrackSerial2At, serial);
 }
 
 }  // namespace
