@@ -118,6 +118,50 @@ inline constexpr std::uint32_t PositionRecordType = 100;
 inline constexpr std::uint32_t IndexRecordType = 52;
 inline constexpr std::uint8_t IndexSortKinds[] = {3, 5, 4, 7, 18};
 
+// Playlist header fields (offsets from its tag).
+inline constexpr std::size_t PlaylistDataObjectsAt = 12;  // BE32, records that follow the header
+inline constexpr std::size_t PlaylistItemCountAt = 16;    // BE32, playlist items (tracks)
+inline constexpr std::size_t PlaylistMasterAt = 20;       // byte 0x01: the master playlist
+inline constexpr std::size_t PlaylistStringCountAt = 41;  // byte, string records: the title
+inline constexpr std::size_t PlaylistSortOrderAt = 44;    // BE32, 1: the tracks' own order
+inline constexpr std::uint8_t MasterPlaylist = 0x01;
+inline constexpr std::uint8_t PlaylistStringCount = 1;
+inline constexpr std::uint32_t ManualSortOrder = 1;
+
+// View record fields (offsets from its tag): how a list of the playlist is
+// shown, as two 16-bit values, a BE32 1 and the column entries.
+inline constexpr std::size_t ViewFirstAt = 40;          // BE16 0x0084
+inline constexpr std::size_t ViewSecondAt = 42;         // BE16 0x0001
+inline constexpr std::size_t ViewThirdAt = 44;          // BE32 1
+inline constexpr std::size_t ViewColumnCountAt = 48;    // BE32, column entries
+inline constexpr std::uint16_t ViewFirst = 0x0084;
+inline constexpr std::uint16_t ViewSecond = 0x0001;
+inline constexpr std::uint32_t ViewThird = 1;
+
+// Index record fields (offsets from its tag).
+inline constexpr std::size_t IndexSortKindAt = 24;  // byte, what the index sorts by
+inline constexpr std::size_t IndexCountAt = 28;     // byte, the tracks it covers
+inline constexpr std::size_t IndexFixedByteAt = 72;  // byte 0x01
+inline constexpr std::uint8_t IndexFixedByte = 0x01;
+
+// Playlist item fields (offsets from its tag), and its position record's.
+inline constexpr std::size_t ItemDataObjectsAt = 12;  // BE32, records that follow: 1
+inline constexpr std::size_t ItemGroupAt = 20;        // BE32, the item's own number
+inline constexpr std::size_t ItemTrackAt = 24;        // BE32, the track's identifier
+inline constexpr std::size_t ItemAddedAt = 28;        // BE32, as the track item's TrackAddedAt
+inline constexpr std::size_t PositionAt = 24;         // BE32, the item's number again
+inline constexpr std::uint32_t ItemDataObjects = 1;
+
+// Record fields shared by every data object and dataset.
+inline constexpr std::size_t DataObjectTypeAt = 12;  // BE32, the data object's type
+inline constexpr std::size_t DatasetTypeAt = 12;     // BE32, the dataset's type
+// String record fields (offsets from its tag).
+inline constexpr std::size_t StringEncodingAt = 24;  // BE32, how the text is stored
+inline constexpr std::size_t StringLengthAt = 28;    // BE32, the text's length in bytes
+inline constexpr std::size_t StringFixedByteAt = 32;  // byte 0x01
+inline constexpr std::uint32_t Utf8Encoding = 2;
+inline constexpr std::uint8_t StringFixedByte = 0x01;
+
 // View record columns: number, width, flag.
 struct ViewColumn {
     std::uint16_t number;

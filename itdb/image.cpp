@@ -65,10 +65,10 @@ std::size_t PutStringRecord(Image& image, std::size_t offset, std::uint32_t type
     const std::size_t length = format::StringRecordPrefix + text.size();
     PutRecordHead(image, offset, format::DataObjectTag, format::DataObjectHeaderLength,
                   static_cast<std::uint32_t>(length));
-    PutBE32(image, offset + 12, type);
-    PutBE32(image, offset + 24, 2);  // string encoding
-    PutBE32(image, offset + 28, static_cast<std::uint32_t>(text.size()));
-    PutByte(image, offset + 32, 0x01);
+    PutBE32(image, offset + format::DataObjectTypeAt, type);
+    PutBE32(image, offset + format::StringEncodingAt, format::Utf8Encoding);
+    PutBE32(image, offset + format::StringLengthAt, static_cast<std::uint32_t>(text.size()));
+    PutByte(image, offset + format::StringFixedByteAt, format::StringFixedByte);
     std::copy(text.begin(), text.end(),
               Reserve(image, offset + format::StringRecordPrefix, text.size()));
     return length;

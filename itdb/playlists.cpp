@@ -10,11 +10,11 @@ using namespace format;
 void PutViewRecord(Image& image, std::size_t v)
 {
     PutRecordHead(image, v, DataObjectTag, DataObjectHeaderLength, ViewRecordLength);
-    PutBE32(image, v + 12, ViewRecordType);
-    PutBE16(image, v + 40, 0x0084);
-    PutBE16(image, v + 42, 0x0001);
-    PutBE32(image, v + 44, 1);
-    PutBE32(image, v + 48, static_cast<std::uint32_t>(std::size(ViewColumns)));
+    PutBE32(image, v + DataObjectTypeAt, ViewRecordType);
+    PutBE16(image, v + ViewFirstAt, ViewFirst);
+    PutBE16(image, v + ViewSecondAt, ViewSecond);
+    PutBE32(image, v + ViewThirdAt, ViewThird);
+    PutBE32(image, v + ViewColumnCountAt, static_cast<std::uint32_t>(std::size(ViewColumns)));
     std::size_t c = v + ViewColumnsOffset;
     for (const ViewColumn& column : ViewColumns) {
         PutBE16(image, c, column.number);
@@ -27,25 +27,25 @@ void PutViewRecord(Image& image, std::size_t v)
 void PutIndexRecord(Image& image, std::size_t x, std::uint8_t sortKind, int n)
 {
     PutRecordHead(image, x, DataObjectTag, DataObjectHeaderLength, IndexRecordLength);
-    PutBE32(image, x + 12, IndexRecordType);
-    PutByte(image, x + 24, sortKind);
-    PutByte(image, x + 28, static_cast<std::uint8_t>(n));
-    PutByte(image, x + 72, 0x01);
+    PutBE32(image, x + DataObjectTypeAt, IndexRecordType);
+    PutByte(image, x + IndexSortKindAt, sortKind);
+    PutByte(image, x + IndexCountAt, static_cast<std::uint8_t>(n));
+    PutByte(image, x + IndexFixedByteAt, IndexFixedByte);
 }
 
 void PutPlaylistItem(Image& image, std::size_t i, int k, TFileKind kind)
 {
     const std::uint32_t position = TrackIdentifier(k) + 1;
     PutRecordHead(image, i, PlaylistItemTag, PlaylistItemHeaderLength, PlaylistItemLength);
-    PutBE32(image, i + 12, 1);
-    PutBE32(image, i + 20, position);
-    PutBE32(image, i + 24, TrackIdentifier(k));
-    PutBE32(image, i + 28, kind == TFileKind::MPEG ? MpegMediaValue : AacMediaValue);
+    PutBE32(image, i + ItemDataObjectsAt, ItemDataObjects);
+    PutBE32(image, i + ItemGroupAt, position);
+    PutBE32(image, i + ItemTrackAt, TrackIdentifier(k));
+    PutBE32(image, i + ItemAddedAt, kind == TFileKind::MPEG ? MpegMediaValue : AacMediaValue);
 
     const std::size_t r = i + PlaylistItemHeaderLength;
     PutRecordHead(image, r, DataObjectTag, DataObjectHeaderLength, PositionRecordLength);
-    PutBE32(image, r + 12, PositionRecordType);
-    PutBE32(image, r + 24, position);
+    PutBE32(image, r + DataObjectTypeAt, PositionRecordType);
+    PutBE32(image, r + PositionAt, position);
 }
 
 }  // namespace
@@ -56,17 +56,17 @@ std::size_t BuildPlaylistDataset(Image& image, const NameTable& names, std::size
     const std::size_t d = position;
     const std::size_t total = PlaylistItemsOffset + PlaylistItemLength * static_cast<std::size_t>(n);
     PutRecordHead(image, d, DatasetTag, DatasetHeaderLength, static_cast<std::uint32_t>(total));
-    PutBE32(image, d + 12, datasetType);
+    PutBE32(image, d + DatasetTypeAt, datasetType);
     PutRecordHead(image, d + PlaylistListOffset, PlaylistListTag, PlaylistListHeaderLength, 1);
 
     const std::size_t y = d + PlaylistOffset;
     PutRecordHead(image, y, PlaylistTag, PlaylistHeaderLength,
                   static_cast<std::uint32_t>(total - PlaylistOffset));
-    PutBE32(image, y + 12, PlaylistDataObjects);
-    PutBE32(image, y + 16, static_cast<std::uint32_t>(n));
-    PutByte(image, y + 20, 0x01);
-    PutByte(image, y + 41, 0x01);
-    PutBE32(image, y + 44, 1);
+    PutBE32(image, y + PlaylistDataObjectsAt, PlaylistDataObjects);
+    PutBE32(image, y + PlaylistItemCountAt, static_cast<std::uint32_t>(n));
+    PutByte(image, y + PlaylistMasterAt, MasterPlaylist);
+    PutByte(image, y + PlaylistStringCountAt, PlaylistStringCount);
+    PutBE32(image, y + PlaylistSortOrderAt, ManualSortOrder);
 
     PutStringRecord(image, d + PlaylistTitleOffset, StringTitle, PlaylistTitle);
     PutViewRecord(image, d + ViewRecordOffset);

@@ -96,7 +96,7 @@ std::size_t BuildTrackDataset(Image& image, const NameTable& names,
     }
     PutRecordHead(image, position, DatasetTag, DatasetHeaderLength,
                   static_cast<std::uint32_t>(total));
-    PutBE32(image, position + 12, TrackDataset);
+    PutBE32(image, position + DatasetTypeAt, TrackDataset);
     PutRecordHead(image, position + DatasetHeaderLength, TrackListTag, TrackListHeaderLength,
                   static_cast<std::uint32_t>(n));
 
