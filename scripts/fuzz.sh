@@ -4,9 +4,12 @@
 # on a copy of its seed corpus:
 #  - drumo_image_fuzz: name tables through the image builder (fuzz/corpus),
 #  - drumo_tag_text_fuzz: bytes through the tag text's code-page reading and
-#    cleaning (fuzz/corpus-tags).
-# SECONDS is the time of both together, split evenly. Both run even when the
-# first fails; the script exits non-zero when an input crashes either or
+#    cleaning (fuzz/corpus-tags),
+#  - drumo_order_fuzz: triples of names through the natural order of names
+#    (fuzz/corpus-order),
+#  - drumo_read_fuzz: bytes through the database reader (fuzz/corpus-read).
+# SECONDS is the time of all together, split evenly. Each runs even when one
+# before it fails; the script exits non-zero when an input crashes one or
 # breaks one of its invariants, the input kept in the build folder's
 # fuzz-artifacts/ (named after the target).
 #
@@ -21,7 +24,8 @@ drumo_install_missing clang-14 libclang-rt-14-dev
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DDRUMO_BUILD_FUZZ=ON -DDRUMO_WERROR=ON
-cmake --build "$build" --target drumo_image_fuzz drumo_tag_text_fuzz --parallel "$drumo_jobs"
+cmake --build "$build" --target drumo_image_fuzz drumo_tag_text_fuzz drumo_order_fuzz \
+    drumo_read_fuzz --parallel "$drumo_jobs"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -40,12 +44,15 @@ run() {
         -max_total_time="$time" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$artifacts/$name-" -print_final_stats=1 || failed+=("$name")
 }
-first=$((seconds / 2))
-((first > 0)) || first=1
-second=$((seconds - first))
-((second > 0)) || second=1
-run drumo_image_fuzz corpus "$first" 8192
-run drumo_tag_text_fuzz corpus-tags "$second" 2048
+# Each target's share, at least a second; the last takes what is left.
+share=$((seconds / 4))
+((share > 0)) || share=1
+last=$((seconds - 3 * share))
+((last > 0)) || last=1
+run drumo_image_fuzz corpus "$share" 8192
+run drumo_tag_text_fuzz corpus-tags "$share" 2048
+run drumo_order_fuzz corpus-order "$share" 1024
+run drumo_read_fuzz corpus-read "$last" 65536
 
 if ((${#failed[@]})); then
     echo "fuzz: failed: ${failed[*]} (inputs in $artifacts)" >&2

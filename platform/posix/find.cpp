@@ -31,6 +31,71 @@ char FoldCase(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// A name pattern as a search matches it, read once per search step rather
+// than once per entry: "*" and a tail without wildcards, as both of the
+// scan's patterns are ("*.mp3", "*.m4a"), is a test of the name's end.
+struct NamePattern {
+    std::string_view pattern;
+    bool tailOnly = false;  // "*" and then `tail`, which holds no "*" nor "?"
+    std::string_view tail;
+};
+
+NamePattern ReadPattern(std::string_view pattern)
+{
+    NamePattern read{pattern, false, {}};
+    if (pattern.empty() || pattern[0] != '*')
+        return read;
+    read.tail = pattern.substr(1);
+    read.tailOnly = read.tail.find_first_of("*?") == std::string_view::npos;
+    return read;
+}
+
+// Any pattern: greedy wildcard match with one back-track point for the last
+// "*".
+bool MatchesWildcards(std::string_view name, std::string_view pattern)
+{
+    std::size_t n = 0, p = 0;
+    std::size_t starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+// Whether the name ends in `tail`, letters compared without regard to case:
+// its last bytes against the tail's, from the last one, so that most names
+// are refused by their last byte.
+bool EndsWithTail(std::string_view name, std::string_view tail)
+{
+    if (name.size() < tail.size())
+        return false;
+    const char* end = name.data() + name.size();
+    for (std::size_t k = tail.size(); k > 0; --k, --end)
+        if (FoldCase(end[-1]) != FoldCase(tail[k - 1]))
+            return false;
+    return true;
+}
+
+bool MatchesName(const NamePattern& pattern, std::string_view name)
+{
+    return pattern.tailOnly ? EndsWithTail(name, pattern.tail)
+                            : MatchesWildcards(name, pattern.pattern);
+}
+
 int AttributesOf(DIR* dir, const dirent& entry)
 {
     int attr = 0;
@@ -57,6 +122,7 @@ int DeliverNext(TSearchRec& rec)
 {
     if (rec.handle == nullptr)
         return ioNoMoreFiles;
+    const NamePattern pattern = ReadPattern(rec.pattern);
     for (;;) {
         errno = 0;
         const dirent* entry = rec.calls->readdir(DirOf(rec));
@@ -65,7 +131,7 @@ int DeliverNext(TSearchRec& rec)
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
-        if (!MatchesPattern(name, rec.pattern))
+        if (!MatchesName(pattern, name))
             continue;
         const int attr = AttributesOf(DirOf(rec), *entry);
         if ((attr & ~rec.mask & (faHidden | faDirectory)) != 0)
@@ -85,27 +151,7 @@ const SearchCalls& SystemSearchCalls()
 
 bool MatchesPattern(std::string_view name, std::string_view pattern)
 {
-    // Greedy wildcard match with one back-track point for the last "*".
-    std::size_t n = 0, p = 0;
-    std::size_t starP = std::string_view::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
-            ++p;
-            ++n;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
+    return MatchesName(ReadPattern(pattern), name);
 }
 
 int FindFirst(std::string_view pattern, int mask, TSearchRec& rec)

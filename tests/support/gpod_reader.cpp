@@ -11,6 +11,11 @@ std::string Text(const gchar* text)
     return text != nullptr ? std::string(text) : std::string();
 }
 
+gchar* CopyOrUnset(const std::string& text)
+{
+    return text.empty() ? nullptr : g_strdup(text.c_str());
+}
+
 }  // namespace
 
 bool ReadWithGpod(const std::string& path, GpodDatabase& database, std::string& error)
@@ -29,7 +34,8 @@ bool ReadWithGpod(const std::string& path, GpodDatabase& database, std::string& 
         database.tracks.push_back({track->id, Text(track->title), Text(track->artist),
                                    Text(track->album), Text(track->genre), Text(track->filetype),
                                    Text(track->ipod_path), track->title != nullptr,
-                                   track->ipod_path != nullptr});
+                                   track->ipod_path != nullptr,
+                                   static_cast<std::uint32_t>(track->tracklen)});
     }
     for (GList* node = itdb->playlists; node != nullptr; node = node->next) {
         auto* playlist = static_cast<Itdb_Playlist*>(node->data);
@@ -46,6 +52,42 @@ bool ReadWithGpod(const std::string& path, GpodDatabase& database, std::string& 
     }
     itdb_free(itdb);
     return true;
+}
+
+std::string WriteWithGpod(const std::string& card, const std::vector<GpodTrackToWrite>& tracks,
+                          std::string& error)
+{
+    Itdb_iTunesDB* itdb = itdb_new();
+    itdb_set_mountpoint(itdb, card.c_str());
+    Itdb_Playlist* master = itdb_playlist_new("Card", FALSE);
+    itdb_playlist_set_mpl(master);
+    itdb_playlist_add(itdb, master, -1);
+    for (const GpodTrackToWrite& given : tracks) {
+        Itdb_Track* track = itdb_track_new();
+        track->title = CopyOrUnset(given.title);
+        track->artist = CopyOrUnset(given.artist);
+        track->album = CopyOrUnset(given.album);
+        track->tracklen = static_cast<gint32>(given.length);
+        track->ipod_path = CopyOrUnset(given.location);
+        track->filetype = g_strdup("MPEG audio file");
+        itdb_track_add(itdb, track, -1);
+        itdb_playlist_add_track(master, track, -1);
+    }
+    GError* gerror = nullptr;
+    std::string path;
+    if (itdb_write(itdb, &gerror)) {
+        gchar* written = itdb_get_itunesdb_path(card.c_str());
+        path = Text(written);
+        g_free(written);
+        if (path.empty())
+            error = "libgpod wrote no database file";
+    } else {
+        error = gerror != nullptr ? Text(gerror->message) : "libgpod wrote no database";
+        if (gerror != nullptr)
+            g_error_free(gerror);
+    }
+    itdb_free(itdb);
+    return path;
 }
 
 }  // namespace drumo::test

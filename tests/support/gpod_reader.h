@@ -20,6 +20,7 @@ struct GpodTrack {
     // and reads here as empty, with these flags false.
     bool titleSet = false;
     bool locationSet = false;
+    std::uint32_t length = 0;  // the song's length in milliseconds
 };
 
 struct GpodPlaylist {
@@ -38,5 +39,22 @@ struct GpodDatabase {
 // Parses the file at `path`. Returns false and sets `error` to libgpod's
 // message when it cannot read the file.
 bool ReadWithGpod(const std::string& path, GpodDatabase& database, std::string& error);
+
+// A track as libgpod is given it to write; an empty text is left unset.
+struct GpodTrackToWrite {
+    std::string title;
+    std::string artist;
+    std::string album;
+    std::uint32_t length = 0;  // milliseconds
+    std::string location;      // with ":" separators
+};
+
+// Writes a database with libgpod for the card folder `card`, whose folder
+// iTunes/iTunes_Control/iTunes must exist: the layout of the phones, for
+// which libgpod writes big-endian with UTF-8 texts. The tracks go into the
+// master playlist in their order. Returns the path of the file written, or
+// an empty path with libgpod's message in `error`.
+std::string WriteWithGpod(const std::string& card, const std::vector<GpodTrackToWrite>& tracks,
+                          std::string& error);
 
 }  // namespace drumo::test

@@ -54,6 +54,20 @@ INSTANTIATE_TEST_SUITE_P(
                     PatternCase{"song.mp4", "*.mp3", false},
                     PatternCase{"", "*.mp3", false},
                     PatternCase{"", "*", true},
+                    PatternCase{"song.mp3", "*", true},
+                    PatternCase{"song.mP3", "*.MP3", true},
+                    PatternCase{"x.mp3", "*x.mp3", true},
+                    PatternCase{"y.mp3", "*x.mp3", false},
+                    PatternCase{"p3", "*.mp3", false},
+                    // Only letters differ by case: bytes 0x20 apart that are
+                    // no letters do not match.
+                    PatternCase{"song\x0emp3", "*.mp3", false},
+                    PatternCase{"song.mp\x13", "*.mp3", false},
+                    PatternCase{"song.\x4d\x50\x13", "*.mp3", false},
+                    // Tails with wildcards of their own.
+                    PatternCase{"a.mp3", "*?.mp3", true},
+                    PatternCase{".mp3", "*?.mp3", false},
+                    PatternCase{"a.b.mp3", "*.*3", true},
                     PatternCase{"abc", "a?c", true},
                     PatternCase{"ac", "a?c", false},
                     PatternCase{"abc", "ABC", true},
