@@ -2,10 +2,13 @@
 // (tags/text.h) and checks what comes out on its own terms, with a UTF-8
 // reader of its own rather than the one under test:
 //  - DecodeEightBit in each reading: valid UTF-8, the same as for the bytes
-//    up to the first NUL; Latin-1 and code page 1251 give one code point per
-//    byte (Latin-1 the byte's own value, 1251 ASCII as it is and any other
-//    byte as a code point beyond ASCII); Auto gives the bytes themselves (when
-//    they are UTF-8 and not pure ASCII) or one of the two readings.
+//    up to the first NUL; Latin1 and code page 1251 give one code point per
+//    byte (Latin1 the byte's own value, but for 80-9F, which Windows-1252
+//    reads as characters beyond Latin-1 but for its five unassigned bytes;
+//    1251 ASCII as it is and any other byte as a code point beyond ASCII);
+//    Auto gives the bytes themselves (when they are UTF-8 and not pure
+//    ASCII), or the bytes without a character cut short at their end (when
+//    the rest is that), or one of the two readings.
 //  - CleanTagText of the raw bytes and of every reading: valid UTF-8 of at
 //    most 255 bytes, without NUL or control characters (U+0001-U+001F,
 //    U+007F-U+009F), without a space (U+0020, U+00A0) at either end, not
@@ -98,6 +101,45 @@ std::optional<std::vector<char32_t>> StrictUtf8(std::string_view text)
     return points;
 }
 
+bool IsAscii(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<std::uint8_t>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// True when `tail` is the start of one UTF-8 character cut short: some
+// continuation bytes make it one whole valid character. Whether a sequence
+// is valid depends on its lead and second byte alone, so the later ones may
+// be any continuation byte.
+bool IsCutCharacter(std::string_view tail)
+{
+    if (tail.empty() || tail.size() > 3 || StrictUtf8(tail))
+        return false;
+    for (int second = 0x80; second <= 0xBF; ++second) {
+        std::string whole(tail);
+        if (whole.size() == 1)
+            whole += static_cast<char>(second);
+        for (;;) {
+            const auto points = StrictUtf8(whole);
+            if (points)
+                return points->size() == 1;
+            if (whole.size() == 4)
+                break;
+            whole += static_cast<char>(0x80);
+        }
+    }
+    return false;
+}
+
+// Bytes 80-9F that Windows-1252 leaves unassigned.
+bool IsUnassignedIn1252(std::uint8_t byte)
+{
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
 bool IsControl(char32_t c)
 {
     return (c >= 0x01 && c <= 0x1F) || (c >= 0x7F && c <= 0x9F);
@@ -150,16 +192,22 @@ std::string CheckDecoded(TagCharset charset, std::string_view in)
         return out;
     }
     if (charset == TagCharset::Auto) {
-        const bool utf8 = StrictUtf8(in).has_value();
-        bool ascii = true;
-        for (const char c : in)
-            ascii = ascii && static_cast<std::uint8_t>(c) < 0x80;
-        const bool taken = utf8 && !ascii && out == in;
-        if (!taken && out != drumo::DecodeEightBit(in, TagCharset::Latin1) &&
+        const bool utf8 = StrictUtf8(in).has_value() && !IsAscii(in);
+        // The longest whole text before a cut character at the end, if any.
+        std::optional<std::string_view> beforeCut;
+        for (std::size_t tail = 1; !utf8 && !beforeCut && tail <= 3 && tail <= in.size(); ++tail) {
+            const std::string_view rest = in.substr(0, in.size() - tail);
+            if (IsCutCharacter(in.substr(rest.size())) && StrictUtf8(rest) && !IsAscii(rest))
+                beforeCut = rest;
+        }
+        if (utf8 && out != in)
+            Broken("auto reads non-ASCII UTF-8 as 8-bit text", step, in, out);
+        if (beforeCut && out != *beforeCut)
+            Broken("auto reads UTF-8 cut at its end otherwise than without the cut", step, in,
+                   out);
+        if (!utf8 && !beforeCut && out != drumo::DecodeEightBit(in, TagCharset::Latin1) &&
             out != drumo::DecodeEightBit(in, TagCharset::Cp1251))
             Broken("auto gives neither the UTF-8 nor either 8-bit reading", step, in, out);
-        if (utf8 && !ascii && !taken)
-            Broken("auto reads non-ASCII UTF-8 as 8-bit text", step, in, out);
         return out;
     }
     if (points->size() != in.size())
@@ -169,8 +217,11 @@ std::string CheckDecoded(TagCharset charset, std::string_view in)
         const char32_t c = (*points)[i];
         if (c == 0)
             Broken("decoded text holds a NUL", step, in, out);
-        if (charset == TagCharset::Latin1 && c != byte)
-            Broken("Latin-1 gives a code point other than the byte", step, in, out);
+        const bool in1252 = byte >= 0x80 && byte <= 0x9F && !IsUnassignedIn1252(byte);
+        if (charset == TagCharset::Latin1 && !in1252 && c != byte)
+            Broken("Latin1 gives a code point other than the byte", step, in, out);
+        if (charset == TagCharset::Latin1 && in1252 && c <= 0xFF)
+            Broken("Latin1 gives a Latin-1 character for a Windows-1252 one", step, in, out);
         if (charset == TagCharset::Cp1251 && (byte < 0x80 ? c != byte : c < 0x80))
             Broken("code page 1251 moves a byte into or out of ASCII", step, in, out);
     }
