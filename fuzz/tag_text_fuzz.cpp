@@ -13,8 +13,15 @@
 //    most 255 bytes, without NUL or control characters (U+0001-U+001F,
 //    U+007F-U+009F), without a space (U+0020, U+00A0) at either end, not
 //    starting with U+FEFF, and left as it is when cleaned again.
+//  - TextsFromFileName of the bytes as a file's name: each text cleaned as
+//    above; a title unless the name is no UTF-8 or no text at all, nothing
+//    at all when it is no UTF-8; an artist only with a title after it;
+//    track and disc numbers 0 to 99, a disc only with a track. And
+//    FillFromFileName over empty tags and over tags that give everything:
+//    it fills exactly what it says it filled.
 // A broken check prints what broke and aborts, which libFuzzer keeps as a
 // crashing input.
+#include "tags/file_name.h"
 #include "tags/text.h"
 
 #include <cstddef>
@@ -228,6 +235,49 @@ std::string CheckDecoded(TagCharset charset, std::string_view in)
     return out;
 }
 
+// What the bytes give as a file's name, checked; and the filling of a
+// track's fields from it.
+void CheckFileName(std::string_view in)
+{
+    const drumo::FileNameTexts texts = drumo::TextsFromFileName(in);
+    CheckCleaned("TextsFromFileName's title", in, texts.title);
+    CheckCleaned("TextsFromFileName's artist", in, texts.artist);
+    CheckCleaned("TextsFromFileName's split title", in, texts.splitTitle);
+    const bool text = StrictUtf8(in).has_value();
+    if (texts.title.empty() != (!text || drumo::CleanTagText(in).empty()))
+        Broken("a name gives a title exactly when it is text", "TextsFromFileName", in,
+               texts.title);
+    if (!text && (!texts.artist.empty() || texts.trackNumber != 0 || texts.discNumber != 0))
+        Broken("a name that is no UTF-8 gives something", "TextsFromFileName", in, texts.artist);
+    if (texts.artist.empty() != texts.splitTitle.empty())
+        Broken("an artist without a title after it, or such a title alone", "TextsFromFileName",
+               in, texts.artist + " / " + texts.splitTitle);
+    if (texts.trackNumber > 99 || texts.discNumber > 99 ||
+        (texts.discNumber != 0 && texts.trackNumber == 0))
+        Broken("a track or disc number out of its range", "TextsFromFileName", in, {});
+
+    drumo::TrackTexts none;
+    std::uint32_t track = 0;
+    std::uint32_t disc = 0;
+    const drumo::FromFileName from = drumo::FillFromFileName(none, track, disc, texts);
+    const std::string& title = texts.artist.empty() ? texts.title : texts.splitTitle;
+    if (none.title != title || none.artist != texts.artist || !none.album.empty() ||
+        !none.genre.empty() || track != texts.trackNumber || disc != texts.discNumber)
+        Broken("FillFromFileName over no tags fills other than the name's texts",
+               "FillFromFileName", in, none.title);
+    if (from.title != !title.empty() || from.artist != !texts.artist.empty() ||
+        from.trackNumber != (track != 0) || from.discNumber != (disc != 0))
+        Broken("FillFromFileName tells other than what it filled", "FillFromFileName", in, {});
+
+    const drumo::TrackTexts tagged{"t", "a", "b", "g"};
+    drumo::TrackTexts kept = tagged;
+    track = 7;
+    disc = 1;
+    if (drumo::FillFromFileName(kept, track, disc, texts) != drumo::FromFileName{} ||
+        kept != tagged || track != 7 || disc != 1)
+        Broken("FillFromFileName changes what the tags gave", "FillFromFileName", in, kept.title);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -239,6 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string decoded = CheckDecoded(charset, in);
         CheckCleaned(Named(charset), in, drumo::CleanTagText(decoded));
     }
+    CheckFileName(in);
     // The charset names of the command line: only the three, each its own.
     if (drumo::TagCharsetNamed(in) && in != "auto" && in != "latin1" && in != "cp1251")
         Broken("a charset name other than auto, latin1, cp1251 is taken", "TagCharsetNamed", in,

@@ -4,7 +4,8 @@
 # on a copy of its seed corpus:
 #  - drumo_image_fuzz: name tables through the image builder (fuzz/corpus),
 #  - drumo_tag_text_fuzz: bytes through the tag text's code-page reading and
-#    cleaning (fuzz/corpus-tags).
+#    cleaning, and as a file's name through the texts it gives
+#    (fuzz/corpus-tags).
 # SECONDS is the time of both together, split evenly. Both run even when the
 # first fails; the script exits non-zero when an input crashes either or
 # breaks one of its invariants, the input kept in the build folder's
