@@ -33,9 +33,10 @@
 //     artist.
 //  6. Every text is cleaned as a tag's text is (CleanTagText: no control
 //     characters, no white space at the ends, at most 255 bytes). A title
-//     that comes out empty (" .mp3", "01 .mp3") falls back to the whole
-//     name before the number, then to the whole file name, so that it is
-//     never empty for a name that is text.
+//     that comes out empty ("01 .mp3", " .mp3") falls back to the name
+//     without its extension, number and all ("01"), then to the whole file
+//     name (".mp3"), so that it is empty only for a name that is no UTF-8
+//     or nothing but white space and control characters.
 #pragma once
 
 #include "itdb/image.h"
