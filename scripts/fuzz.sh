@@ -4,7 +4,8 @@
 # on a copy of its seed corpus:
 #  - drumo_image_fuzz: name tables through the image builder (fuzz/corpus),
 #  - drumo_tag_text_fuzz: bytes through the tag text's code-page reading and
-#    cleaning (fuzz/corpus-tags),
+#    cleaning, and as a file's name through the texts it gives
+#    (fuzz/corpus-tags),
 #  - drumo_order_fuzz: triples of names through the natural order of names
 #    (fuzz/corpus-order),
 #  - drumo_read_fuzz: bytes through the database reader (fuzz/corpus-read).

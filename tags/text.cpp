@@ -33,6 +33,16 @@ constexpr std::array<char16_t, 128> kCp1251High = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
+// Windows-1252, bytes 80-9F: what Western writers put there (Latin-1 has
+// control characters, which no tag means). 81, 8D, 8F, 90 and 9D are
+// unassigned; Windows reads them as the control character of the same value.
+constexpr std::array<char16_t, 32> kCp1252Controls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98
+};
+
 constexpr char32_t kNoCodePoint = 0xFFFFFFFF;
 constexpr char32_t kByteOrderMark = 0xFEFF;
 
@@ -104,12 +114,6 @@ bool CodePoints(std::string_view text, std::vector<char32_t>& points)
     return true;
 }
 
-bool IsValidUtf8(std::string_view text)
-{
-    std::vector<char32_t> points;
-    return CodePoints(text, points);
-}
-
 bool IsAscii(std::string_view text)
 {
     for (const char c : text) {
@@ -141,7 +145,69 @@ std::string_view UpToNul(std::string_view text)
     return text.substr(0, text.find('\0'));
 }
 
+// The length of the UTF-8 sequence that `lead` starts, and the range its
+// second byte must lie in; 0 for a byte that starts none.
+struct SequenceStart {
+    std::size_t length;
+    std::uint8_t lowest;
+    std::uint8_t highest;
+};
+SequenceStart StartOf(std::uint8_t lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2, 0x80, 0xBF};
+    if (lead == 0xE0)
+        return {3, 0xA0, 0xBF};
+    if (lead == 0xED)
+        return {3, 0x80, 0x9F};  // no surrogates
+    if (lead >= 0xE1 && lead <= 0xEF)
+        return {3, 0x80, 0xBF};
+    if (lead == 0xF0)
+        return {4, 0x90, 0xBF};
+    if (lead == 0xF4)
+        return {4, 0x80, 0x8F};  // nothing above U+10FFFF
+    if (lead >= 0xF1 && lead <= 0xF3)
+        return {4, 0x80, 0xBF};
+    return {0, 0, 0};
+}
+
+// How many bytes at the end of `bytes` are the start of a UTF-8 sequence
+// cut short (a lead byte and fewer continuation bytes than it needs, each a
+// possible one); 0 when the text does not end so.
+std::size_t CutSequenceAtEnd(std::string_view bytes)
+{
+    const auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+    for (std::size_t tail = 1; tail <= 3 && tail <= bytes.size(); ++tail) {
+        const std::size_t lead = bytes.size() - tail;
+        const SequenceStart start = StartOf(at(lead));
+        if (start.length == 0)
+            continue;
+        if (tail >= start.length)
+            return 0;  // a whole sequence, not a cut one
+        if (tail >= 2 && (at(lead + 1) < start.lowest || at(lead + 1) > start.highest))
+            return 0;
+        for (std::size_t k = 2; k < tail; ++k) {
+            if ((at(lead + k) & 0xC0) != 0x80)
+                return 0;
+        }
+        return tail;
+    }
+    return 0;
+}
+
+// UTF-8 beyond ASCII, as Auto takes it.
+bool IsUtf8BeyondAscii(std::string_view bytes)
+{
+    return !IsAscii(bytes) && IsValidUtf8(bytes);
+}
+
 }  // namespace
+
+bool IsValidUtf8(std::string_view text)
+{
+    std::vector<char32_t> points;
+    return CodePoints(text, points);
+}
 
 std::optional<TagCharset> TagCharsetNamed(std::string_view name)
 {
@@ -184,16 +250,26 @@ std::string DecodeEightBit(std::string_view bytes, TagCharset charset)
 {
     bytes = UpToNul(bytes);
     if (charset == TagCharset::Auto) {
-        if (!IsAscii(bytes) && IsValidUtf8(bytes))
+        if (IsUtf8BeyondAscii(bytes))
             return std::string(bytes);
+        // A field that a writer filled with UTF-8 up to its last byte, in
+        // the middle of a character (ID3v1's 30 bytes): the whole
+        // characters are the text.
+        const std::size_t cut = CutSequenceAtEnd(bytes);
+        if (cut > 0 && IsUtf8BeyondAscii(bytes.substr(0, bytes.size() - cut)))
+            return std::string(bytes.substr(0, bytes.size() - cut));
         charset = LooksLikeCp1251(bytes) ? TagCharset::Cp1251 : TagCharset::Latin1;
     }
     std::string utf8;
-    utf8.reserve(2 * bytes.size());
+    utf8.reserve(3 * bytes.size());
     for (const char byte : bytes) {
         const auto b = static_cast<std::uint8_t>(byte);
-        const bool high = b >= 0x80 && charset == TagCharset::Cp1251;
-        AppendUtf8(utf8, high ? kCp1251High[b - 0x80] : b);
+        if (b >= 0x80 && charset == TagCharset::Cp1251)
+            AppendUtf8(utf8, kCp1251High[b - 0x80]);
+        else if (b >= 0x80 && b <= 0x9F)
+            AppendUtf8(utf8, kCp1252Controls[b - 0x80]);
+        else
+            AppendUtf8(utf8, b);
     }
     return utf8;
 }

@@ -10,7 +10,9 @@
 namespace drumo {
 
 // How 8-bit tag text (ID3v1 fields, ID3v2 frames of text encoding 0) is
-// read: Auto guesses per field, the others force one reading.
+// read: Auto guesses per field, the others force one reading. Latin1 is the
+// Western reading: Latin-1, with the bytes 80-9F read as Windows-1252 has
+// them (’ – — “ ” … €), since no writer means control characters there.
 enum class TagCharset { Auto, Latin1, Cp1251 };
 
 // The reading that a command line names "auto", "latin1" or "cp1251";
@@ -18,8 +20,12 @@ enum class TagCharset { Auto, Latin1, Cp1251 };
 std::optional<TagCharset> TagCharsetNamed(std::string_view name);
 
 // `bytes` (up to the first NUL) as UTF-8. Auto reads them as UTF-8 when
-// they are valid UTF-8 and not pure ASCII; otherwise as code page 1251 when
-// they look like Russian in it (LooksLikeCp1251); otherwise as Latin-1.
+// they are valid UTF-8 and not pure ASCII, and so too when they are that but
+// for a character cut short at their very end (a lead byte and fewer
+// continuation bytes than it needs, as a writer leaves who fills a field of
+// fixed width with UTF-8): then without the cut character. Otherwise as
+// code page 1251 when they look like Russian in it (LooksLikeCp1251);
+// otherwise in the Western reading (Latin1).
 std::string DecodeEightBit(std::string_view bytes, TagCharset charset);
 
 // True when `bytes` hold a run of at least two bytes that are Cyrillic
@@ -28,6 +34,10 @@ std::string DecodeEightBit(std::string_view bytes, TagCharset charset);
 // ("Motörhead", "Canção") have their accented letters single or between
 // ASCII letters; Russian words are runs of such bytes.
 bool LooksLikeCp1251(std::string_view bytes);
+
+// True when `text` is valid UTF-8: shortest forms only, no surrogates,
+// nothing above U+10FFFF, no sequence cut short.
+bool IsValidUtf8(std::string_view text);
 
 // The text as the database takes it: cut at the first NUL; empty unless
 // valid UTF-8; control characters (U+0001-U+001F, U+007F-U+009F) turned

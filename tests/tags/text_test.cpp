@@ -55,8 +55,37 @@ INSTANTIATE_TEST_SUITE_P(
         // Forced readings, no guess.
         DecodeCase{"ForcedCp1251", "Mot\xF6rhead", TagCharset::Cp1251, "Motцrhead"},
         DecodeCase{"ForcedLatin1", "\xCA\xE8\xED\xEE", TagCharset::Latin1, "Êèíî"},
-        DecodeCase{"ForcedLatin1KeepsUtf8Bytes", "\xD0\x9F", TagCharset::Latin1, "Ð\xC2\x9F"},
+        DecodeCase{"ForcedLatin1KeepsUtf8Bytes", "\xD0\x9F", TagCharset::Latin1, "ÐŸ"},
         DecodeCase{"Cp1251Punctuation", "\x85\x96\xB9\x88", TagCharset::Cp1251, "…–№€"},
+        // The Western reading takes 80-9F as Windows-1252 does: punctuation
+        // and letters, never control characters; the five bytes it leaves
+        // unassigned stay the control characters of their value.
+        DecodeCase{"DontStopMeNow", "Don\x92t Stop Me Now", TagCharset::Auto, "Don’t Stop Me Now"},
+        DecodeCase{"ForcedLatin1DontStopMeNow", "Don\x92t Stop Me Now", TagCharset::Latin1,
+                   "Don’t Stop Me Now"},
+        DecodeCase{"WesternPunctuation", "\x93Quoted\x94 \x96 \x97 \x85 \x80 \x99 \x91\x82\x84\x8B\x9B",
+                   TagCharset::Auto, "“Quoted” – — … € ™ ‘‚„‹›"},
+        DecodeCase{"AccentsAndADash", "Mot\xF6rhead \x96 Ace of Spades", TagCharset::Auto,
+                   "Motörhead – Ace of Spades"},
+        DecodeCase{"Cp1252Letters", "\x8A\x8C\x8E\x9A\x9C\x9E\x9F\x83\x88\x98\x86\x87\x89\x95",
+                   TagCharset::Latin1, "ŠŒŽšœžŸƒˆ˜†‡‰•"},
+        DecodeCase{"Cp1252Unassigned", "\x81\x8D\x8F\x90\x9D", TagCharset::Latin1,
+                   "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
+        DecodeCase{"ForcedCp1251KeepsItsOwn", "\x80\x8A\x92", TagCharset::Cp1251, "ЂЉ’"},
+        // UTF-8 cut in the middle of its last character, as a field of 30
+        // bytes holds it: the whole characters. Only a possible start of a
+        // character counts as cut, and only after text beyond ASCII.
+        DecodeCase{"CutTwoByteCharacter", "Звезда по имени \xD0", TagCharset::Auto,
+                   "Звезда по имени "},
+        DecodeCase{"CutThreeByteCharacter", "Caf\xC3\xA9 \xE2\x80", TagCharset::Auto, "Café "},
+        DecodeCase{"CutFourByteCharacter", "\xF0\x9F\x8E\xB8 \xF0\x9F\x8E", TagCharset::Auto,
+                   "\xF0\x9F\x8E\xB8 "},
+        DecodeCase{"CutAfterAsciiIsEightBit", "Don\xE2\x80", TagCharset::Auto, "Donâ€"},
+        DecodeCase{"ImpossibleCutIsEightBit", "\xD0\x9F\xD0\xB5\xE0\x80", TagCharset::Auto,
+                   "ÐŸÐµà€"},
+        DecodeCase{"BrokenInsideIsEightBit", "\xD0\x9F\xD0x", TagCharset::Auto, "ÐŸÐx"},
+        DecodeCase{"ForcedLatin1ReadsACutCharacterAsBytes", "\xD0\x9F\xD0", TagCharset::Latin1,
+                   "ÐŸÐ"},
         // The text ends at the first NUL.
         DecodeCase{"UpToNul", std::string("Song\0junk\xF6", 10), TagCharset::Auto, "Song"}),
     [](const auto& info) { return std::string(info.param.label); });
