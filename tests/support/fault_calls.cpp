@@ -2,6 +2,8 @@
 
 #include "tests/support/recording_calls.h"
 
+#include <string>
+
 namespace drumo::test {
 
 namespace detail {
@@ -16,6 +18,18 @@ bool WriteFails(long number)
     if (gPlan.failingWrite == 0)
         return false;
     return gPlan.failOnce ? number == gPlan.failingWrite : number >= gPlan.failingWrite;
+}
+
+bool MoveFails(int number)
+{
+    return gPlan.moveError != 0 && (gPlan.moveFailures == 0 || number <= gPlan.moveFailures);
+}
+
+void Note(const char* event)
+{
+    if (gLog.events.empty() || gLog.events.back() != event ||
+        gLog.events.back() != std::string("write"))
+        gLog.events.emplace_back(event);
 }
 
 bool ReadFails(long number)
