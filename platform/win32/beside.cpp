@@ -85,7 +85,7 @@ void RemoveLeftNewFiles(const FileCalls& calls, const std::string& path)
     const std::string folder = FolderOf(path, '\\');
     const std::string name = NameOf(path, '\\');
     WIN32_FIND_DATAW entry;
-    const HANDLE search = FindFirstFileW(Wide(path + ".new-*").c_str(), &entry);
+    const HANDLE search = ::FindFirstFileW(Wide(path + ".new-*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
@@ -95,8 +95,8 @@ void RemoveLeftNewFiles(const FileCalls& calls, const std::string& path)
             continue;
         // Refused (32) while a rewrite holds it: held without FILE_SHARE_DELETE.
         calls.deleteFile(Wide(folder + "\\" + found).c_str());
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
+    } while (::FindNextFileW(search, &entry));
+    ::FindClose(search);
 }
 
 HANDLE CreateNewFile(const FileCalls& calls, const std::string& path, std::string& newPath)
