@@ -16,7 +16,8 @@ drumo_packages=(
 # messages in Russian (libc-l10n). Qt's own translations
 # (qt6-translations-l10n) put the folder dialog's words in Russian. The
 # failing card of the writer's tests is a FUSE file system of our own
-# (libfuse3-dev to build it, fuse3 for fusermount3).
+# (libfuse3-dev to build it, fuse3 for fusermount3); a FAT card is an image
+# made by mkfs.fat (dosfstools) and mounted with fusefat.
 drumo_test_packages=(
     googletest libgtest-dev libgmock-dev locales libc-l10n
     libgpod-dev
@@ -25,7 +26,7 @@ drumo_test_packages=(
     fonts-urw-base35
     xvfb openbox x11-utils xdotool weston qt6-wayland
     qt6-translations-l10n
-    fuse3 libfuse3-dev
+    fuse3 libfuse3-dev fusefat dosfstools
 )
 
 # Only for the benchmarks (bench/run.sh, bench/startup.sh), never for the
