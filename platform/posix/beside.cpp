@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,7 +152,7 @@ int CreateNewFile(const FileCalls& calls, const std::string& path, std::string& 
     // someone else's is never removed.
     const sigset_t ending = EndingSignals();
     sigset_t before;
-    sigprocmask(SIG_BLOCK, &ending, &before);
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
     int fd = -1;
     int error = 0;
     for (;;) {
@@ -182,7 +183,7 @@ int CreateNewFile(const FileCalls& calls, const std::string& path, std::string& 
         }
         break;
     }
-    sigprocmask(SIG_SETMASK, &before, nullptr);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     errno = error;
     return fd;
 }
