@@ -18,8 +18,9 @@
  * "fsyncdir PATH", "rename FROM TO", "unlink PATH", "create PATH". Writes
  * go through as they come (no write-back cache), so what BACKING holds
  * when a fault strikes is what a card would keep. */
-#define FUSE_USE_VERSION 31
 #define _GNU_SOURCE
+
+#include "faultfs.h"
 
 #include <fuse.h>
 
@@ -35,17 +36,17 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-static int backing = -1; /* the folder shown, opened */
-static FILE *log_file;
+int backing = -1;
+FILE *log_file;
 static char last_logged[PATH_MAX * 2 + 16];
 
-static long fail_writes_after = -1;
-static int write_errno = EIO;
-static long vanish_after = -1;
-static int fsync_errno;
-static int vanish_at_fsync;
-static int rename_errno;
-static long write_delay;
+long fail_writes_after = -1;
+int write_errno = EIO;
+long vanish_after = -1;
+int fsync_errno;
+int vanish_at_fsync;
+int rename_errno;
+long write_delay;
 
 static long writes;
 static int vanished;
@@ -295,7 +296,7 @@ static void *fs_init(struct fuse_conn_info *conn, struct fuse_config *config)
     return NULL;
 }
 
-static const struct fuse_operations operations = {
+const struct fuse_operations faultfs_operations = {
     .init = fs_init,
     .getattr = fs_getattr,
     .readlink = fs_readlink,
@@ -318,63 +319,3 @@ static const struct fuse_operations operations = {
     .statfs = fs_statfs,
 };
 
-static int option(const char *arg, const char *name, long *value)
-{
-    const size_t length = strlen(name);
-    if (strncmp(arg, name, length) != 0 || arg[length] != '=')
-        return 0;
-    char *end;
-    *value = strtol(arg + length + 1, &end, 10);
-    if (*end != '\0') {
-        fprintf(stderr, "faultfs: bad value in %s\n", arg);
-        exit(2);
-    }
-    return 1;
-}
-
-int main(int argc, char *argv[])
-{
-    if (argc < 5) {
-        fprintf(stderr, "usage: faultfs BACKING LOG [FAULT...] -- MOUNTPOINT [FUSE OPTIONS]\n");
-        return 2;
-    }
-    backing = open(argv[1], O_RDONLY | O_DIRECTORY);
-    if (backing < 0) {
-        perror(argv[1]);
-        return 2;
-    }
-    log_file = fopen(argv[2], "a");
-    if (log_file == NULL) {
-        perror(argv[2]);
-        return 2;
-    }
-    int i = 3;
-    for (; i < argc && strcmp(argv[i], "--") != 0; ++i) {
-        long value;
-        if (option(argv[i], "writes", &value))
-            fail_writes_after = value;
-        else if (option(argv[i], "write_errno", &value))
-            write_errno = (int)value;
-        else if (option(argv[i], "vanish", &value))
-            vanish_after = value;
-        else if (option(argv[i], "fsync_errno", &value))
-            fsync_errno = (int)value;
-        else if (strcmp(argv[i], "vanish_at_fsync") == 0)
-            vanish_at_fsync = 1;
-        else if (option(argv[i], "rename_errno", &value))
-            rename_errno = (int)value;
-        else if (option(argv[i], "write_delay", &value))
-            write_delay = value;
-        else {
-            fprintf(stderr, "faultfs: unknown fault %s\n", argv[i]);
-            return 2;
-        }
-    }
-    if (i == argc) {
-        fprintf(stderr, "faultfs: no -- before the mount point\n");
-        return 2;
-    }
-    /* FUSE takes the program's name and what follows "--". */
-    argv[i] = argv[0];
-    return fuse_main(argc - i, argv + i, &operations, NULL);
-}
