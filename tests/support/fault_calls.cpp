@@ -3,6 +3,7 @@
 #include "tests/support/recording_calls.h"
 
 #include <string>
+#include <utility>
 
 namespace drumo::test {
 
@@ -42,7 +43,10 @@ bool ReadFails(long number)
 FaultGuard::FaultGuard(const FaultPlan& plan)
 {
     detail::gPlan = plan;
-    detail::gLog = CallLog{};
+    // Swapped out, not assigned: an assigned string keeps its buffer, and
+    // the soak counts the heap.
+    CallLog fresh;
+    std::swap(detail::gLog, fresh);
     previous_ = SetFileCalls(&detail::RecordingFileCalls());
 }
 
