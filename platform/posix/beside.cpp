@@ -134,7 +134,10 @@ void RemoveLeftNewFiles(const FileCalls& calls, const std::string& path)
             continue;
         const std::string left = folder + "/" + entry->d_name;
         // A file that no rewrite holds locked any more; what is not a
-        // regular file of ours (a link, say) is left alone.
+        // regular file (a link, a device) is left alone, and never opened.
+        struct stat before {};
+        if (lstat(left.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+            continue;
         const int fd = open(left.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;

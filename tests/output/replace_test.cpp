@@ -162,6 +162,25 @@ TEST(Replacement, DatabaseHeldWithoutSharingIsRefusedAndKept)
 
 #else  // Linux: links, permissions
 
+// Only regular files are taken for new files left beside the database: a
+// link or a pipe under such a name is left alone, and so is what it names.
+TEST(LeftBeside, WhatIsNoRegularFileIsLeftAlone)
+{
+    test::CardFolder card({"song.mp3"});
+    test::TempFolder outside;
+    const fs::path folder = card.Database().parent_path();
+    test::WriteFile(outside.path / "target", "not ours");
+    fs::create_symlink(outside.path / "target", folder / "iTunesdb.new-1-1");
+    ASSERT_EQ(mkfifo((folder / "iTunesdb.new-1-2").c_str(), 0600), 0);
+
+    CreateDatabase();
+
+    EXPECT_TRUE(fs::is_symlink(folder / "iTunesdb.new-1-1"));
+    EXPECT_TRUE(fs::is_fifo(folder / "iTunesdb.new-1-2"));
+    EXPECT_EQ(test::ReadFile(outside.path / "target").size(), 8u);
+    EXPECT_EQ(fs::file_size(card.Database()), kSongLength);
+}
+
 // What is at the database's name is replaced, never written through.
 struct LinkCase {
     const char* label;
