@@ -59,7 +59,7 @@ void WriteDatabaseFile(const std::uint8_t* bytes, std::size_t length)
     for (std::size_t offset = 0; offset < length; ++offset) {
         BlockWrite(file, bytes + offset);
         if (file.ioResult != 0)
-            DiscardFile(file);  // an empty file rather than a torn one
+            DiscardFile(file);  // the database stays as it was
         CheckInOut(file);
     }
     CloseFile(file);

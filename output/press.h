@@ -26,8 +26,9 @@ struct PressOptions {
 void CreateDatabase(const PressOptions& options = {});
 
 // Replaces the database file with `length` bytes, one write request per
-// byte. Raises EInOutError at the first failed step; a write that fails
-// part-way leaves the file at length 0 and closed.
+// byte, written into a new file beside it that takes its place only once
+// flushed. Raises EInOutError at the first failed step; a step that fails
+// before the replacement leaves the database as it was, and no new file.
 void WriteDatabaseFile(const std::uint8_t* bytes, std::size_t length);
 
 }  // namespace drumo

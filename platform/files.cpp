@@ -57,6 +57,7 @@ void AssignFile(TFile& file, std::string path)
     if (file.handle != kNoFile)
         ReleaseFile(file);
     file.path = SystemPath(std::move(path));
+    file.newPath.clear();
     file.calls = CurrentFileCalls();
     file.handle = kNoFile;
     file.recordSize = 0;
@@ -70,6 +71,51 @@ void StartRewrite(TFile& file, std::size_t recordSize)
     if (file.calls == nullptr)
         file.calls = CurrentFileCalls();  // a file variable that was never bound
     file.recordSize = recordSize;
+}
+
+std::string FolderOf(const std::string& path, char separator)
+{
+    const std::size_t last = path.rfind(separator);
+    if (last == std::string::npos)
+        return ".";
+    return last == 0 ? path.substr(0, 1) : path.substr(0, last);
+}
+
+std::string NameOf(const std::string& path, char separator)
+{
+    const std::size_t last = path.rfind(separator);
+    return last == std::string::npos ? path : path.substr(last + 1);
+}
+
+namespace {
+
+constexpr std::string_view kNewFileMark = ".new-";
+
+}  // namespace
+
+std::string NewFilePath(const std::string& path, unsigned long process, unsigned long number)
+{
+    return path + std::string(kNewFileMark) + std::to_string(process) + "-" +
+           std::to_string(number);
+}
+
+bool IsNewFileOf(std::string_view entry, std::string_view name)
+{
+    if (entry.size() <= name.size() + kNewFileMark.size() || entry.substr(0, name.size()) != name)
+        return false;
+    entry.remove_prefix(name.size());
+    if (entry.substr(0, kNewFileMark.size()) != kNewFileMark)
+        return false;
+    entry.remove_prefix(kNewFileMark.size());
+    // PROCESS-NUMBER: two runs of digits.
+    const std::size_t dash = entry.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == entry.size())
+        return false;
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+        if (i != dash && (entry[i] < '0' || entry[i] > '9'))
+            return false;
+    }
+    return true;
 }
 
 void CheckInOut(TFile& file)

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace drumo {
 
@@ -23,11 +24,23 @@ const FileCalls* CurrentFileCalls();
 const SearchCalls* CurrentSearchCalls();
 // The backend's: the path as the system takes it.
 std::string SystemPath(std::string path);
-// The backend's: closes an open file without recording a code.
+// The backend's: closes an open file and removes its new file, without
+// recording a code.
 void ReleaseFile(TFile& file);
 
 // The start of Rewrite on every system: closes a file still open, gives a
 // variable that was never bound the calls in use, and takes the record size.
 void StartRewrite(TFile& file, std::size_t recordSize);
+
+// The folder part of a path ("." when it has none) and its last name,
+// split at the last `separator`.
+std::string FolderOf(const std::string& path, char separator);
+std::string NameOf(const std::string& path, char separator);
+// The name of a rewrite's new file beside the file at `path`: the path with
+// ".new-PROCESS-NUMBER" appended; PROCESS and NUMBER in decimal.
+std::string NewFilePath(const std::string& path, unsigned long process, unsigned long number);
+// Whether a folder entry of that name is a new file that some rewrite of
+// the file named `name` made beside it.
+bool IsNewFileOf(std::string_view entry, std::string_view name);
 
 }  // namespace drumo

@@ -14,7 +14,10 @@ drumo_packages=(
 # for the folders' default opener. The tests run in ru_RU and en_US, which
 # they compile from the locales' sources (locales), with the C library's
 # messages in Russian (libc-l10n). Qt's own translations
-# (qt6-translations-l10n) put the folder dialog's words in Russian.
+# (qt6-translations-l10n) put the folder dialog's words in Russian. The
+# failing card of the writer's tests is a FUSE file system of our own
+# (libfuse3-dev to build it, fuse3 for fusermount3); a FAT card is an image
+# made by mkfs.fat (dosfstools) and mounted with fusefat.
 drumo_test_packages=(
     googletest libgtest-dev libgmock-dev locales libc-l10n
     libgpod-dev
@@ -23,6 +26,7 @@ drumo_test_packages=(
     fonts-urw-base35
     xvfb openbox x11-utils xdotool weston qt6-wayland
     qt6-translations-l10n
+    fuse3 libfuse3-dev fusefat dosfstools
 )
 
 # Only for the benchmarks (bench/run.sh, bench/startup.sh), never for the

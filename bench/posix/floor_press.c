@@ -12,11 +12,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stddef.h>
+#include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 
 #define MAX_NAMES 25
-#define DATABASE_PATH "iTunes/iTunes_Control/iTunes/iTunesdb"
+#define DATABASE_FOLDER "iTunes/iTunes_Control/iTunes"
+#define DATABASE_PATH DATABASE_FOLDER "/iTunesdb"
 
 /* Fixed parts of the database, in bytes. */
 #define HEADER_LENGTH 104
@@ -82,14 +84,28 @@ long floor_press(void)
                    : HEADER_LENGTH + TRACK_DATASET_FIXED + tracks +
                          2 * (PLAYLIST_DATASET_FIXED + PLAYLIST_ITEM * (size_t)count);
 
-    const int fd = open(DATABASE_PATH, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    /* Beside the database, flushed, then moved over it; the folder flushed. */
+    char new_path[sizeof DATABASE_PATH + 32];
+    snprintf(new_path, sizeof new_path, "%s.new-%ld-1", DATABASE_PATH, (long)getpid());
+    const int fd = open(new_path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return -1;
     for (size_t offset = 0; offset < length; ++offset) {
         if (write(fd, zeros + offset, 1) != 1) {
+            unlink(new_path);
             close(fd);
             return -1;
         }
+    }
+    if (fsync(fd) != 0 || rename(new_path, DATABASE_PATH) != 0) {
+        unlink(new_path);
+        close(fd);
+        return -1;
+    }
+    const int folder = open(DATABASE_FOLDER, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
     }
     if (close(fd) != 0)
         return -1;

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <stddef.h>
+#include <stdio.h>
 #include <string.h>
 
 #define MAX_NAMES 25
@@ -58,8 +59,12 @@ long floor_press(void)
                    : HEADER_LENGTH + TRACK_DATASET_FIXED + tracks +
                          2 * (PLAYLIST_DATASET_FIXED + PLAYLIST_ITEM * (size_t)count);
 
-    const HANDLE file = CreateFileA(DATABASE_PATH, GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, CREATE_ALWAYS,
+    /* Beside the database, flushed, closed, then moved over it. */
+    char new_path[sizeof DATABASE_PATH + 32];
+    snprintf(new_path, sizeof new_path, "%s.new-%lu-1", DATABASE_PATH,
+             (unsigned long)GetCurrentProcessId());
+    const HANDLE file = CreateFileA(new_path, GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return -1;
@@ -67,11 +72,20 @@ long floor_press(void)
         DWORD written = 0;
         if (!WriteFile(file, zeros + offset, 1, &written, NULL) || written != 1) {
             CloseHandle(file);
+            DeleteFileA(new_path);
             return -1;
         }
     }
-    if (!CloseHandle(file))
+    if (!FlushFileBuffers(file)) {
+        CloseHandle(file);
+        DeleteFileA(new_path);
         return -1;
+    }
+    if (!CloseHandle(file) ||
+        !MoveFileExA(new_path, DATABASE_PATH, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileA(new_path);
+        return -1;
+    }
     return (long)length;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/find.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -21,11 +22,17 @@ struct SearchCalls {
     int (*closedir)(DIR* dir);
 };
 
+// A rewrite: lstat (the check of what is at the bound name), open (the check of an existing file, the new file's create
+// with O_CREAT | O_EXCL, the folder for its flush), write, fsync (the new
+// file, then the folder), rename (the new file over the bound one), close,
+// and unlink (a new file given up, or left by an earlier rewrite).
 struct FileCalls {
+    int (*lstat)(const char* path, struct stat* st);
     int (*open)(const char* path, int flags, mode_t mode);
     ssize_t (*write)(int fd, const void* buffer, std::size_t count);
+    int (*fsync)(int fd);
+    int (*rename)(const char* from, const char* to);
     int (*close)(int fd);
-    int (*ftruncate)(int fd, off_t length);
     int (*unlink)(const char* path);
 };
 

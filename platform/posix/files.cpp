@@ -1,9 +1,12 @@
-// Record files over open, write and close: one write per record, the
-// errno of a refused call reported with the Windows code of its meaning.
+// Record files over open, write, fsync, rename and close: one write per
+// record into a new file beside the bound one, which replaces it once
+// flushed; the errno of a refused call reported with the Windows code of
+// its meaning.
 #include "platform/files.h"
 
 #include "platform/errors.h"
 #include "platform/files_backend.h"
+#include "platform/posix/beside.h"
 #include "platform/posix/calls.h"
 #include "platform/posix/errno_codes.h"
 
@@ -20,13 +23,14 @@ namespace drumo {
 namespace {
 
 const FileCalls kPosixCalls{
+    [](const char* path, struct stat* st) { return ::lstat(path, st); },
     [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
     [](int fd, const void* buffer, std::size_t count) { return ::write(fd, buffer, count); },
+    [](int fd) { return ::fsync(fd); },
+    [](const char* from, const char* to) { return ::rename(from, to); },
     [](int fd) { return ::close(fd); },
-    [](int fd, off_t length) { return ::ftruncate(fd, length); },
     [](const char* path) { return ::unlink(path); },
 };
-
 
 int DescriptorOf(const TFile& file)
 {
@@ -58,19 +62,31 @@ std::string SystemPath(std::string path)
     return path;
 }
 
+// Closes the new file and removes it; the bound file is left as it was.
+void GiveUpNewFile(TFile& file)
+{
+    const int fd = static_cast<int>(std::exchange(file.handle, kNoFile));
+    file.calls->unlink(file.newPath.c_str());
+    NewFileGone();
+    file.calls->close(fd);
+    file.newPath.clear();
+}
+
 void ReleaseFile(TFile& file)
 {
-    file.calls->close(DescriptorOf(file));
+    GiveUpNewFile(file);
 }
 
 void Rewrite(TFile& file, std::size_t recordSize)
 {
     StartRewrite(file, recordSize);
     IgnoreFileSizeSignal();
-    int fd;
-    do {
-        fd = file.calls->open(file.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+    if (const int refusal = CreateRefusal(*file.calls, file.path); refusal != 0) {
+        file.ioResult = ErrorCodeFromErrno(refusal);
+        return;
+    }
+    RemoveLeftNewFiles(*file.calls, file.path);
+    const int fd = CreateNewFile(*file.calls, file.path, file.newPath);
     if (fd < 0) {
         file.ioResult = ErrorCodeFromErrno(errno);
         return;
@@ -94,15 +110,57 @@ void BlockWrite(TFile& file, const void* record)
         file.ioResult = ioDiskFull;
 }
 
+namespace {
+
+// Flushes the folder of `path`, so that the replacement outlasts a pulled
+// card; 0 or the errno of the refusal. A folder that cannot be opened for
+// it (searchable, not readable) or a file system that cannot flush a
+// folder is passed over.
+int FlushFolderOf(const FileCalls& calls, const std::string& path)
+{
+    int dir;
+    do {
+        dir = calls.open(FolderOf(path, '/').c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    } while (dir < 0 && errno == EINTR);
+    if (dir < 0)
+        return 0;
+    int error = 0;
+    if (calls.fsync(dir) != 0 && errno != EINVAL && errno != ENOTSUP)
+        error = errno;
+    calls.close(dir);
+    return error;
+}
+
+}  // namespace
+
 void CloseFile(TFile& file)
 {
     if (file.handle == kNoFile) {
         file.ioResult = ErrorCodeFromErrno(EBADF);
         return;
     }
+    // Flushed, then in place; until the rename the bound file is as it was.
+    // The descriptor stays open (and the lock held) up to the rename, so
+    // that no other rewrite takes the file for one left behind.
+    const int fd = DescriptorOf(file);
+    int error = 0;
+    do {
+        error = file.calls->fsync(fd) == 0 ? 0 : errno;
+    } while (error == EINTR);
+    if (error == 0 && file.calls->rename(file.newPath.c_str(), file.path.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        file.ioResult = ErrorCodeFromErrno(error);
+        GiveUpNewFile(file);
+        return;
+    }
+    NewFileGone();
+    file.newPath.clear();
+    file.handle = kNoFile;
+    if (const int folderError = FlushFolderOf(*file.calls, file.path); folderError != 0)
+        file.ioResult = ErrorCodeFromErrno(folderError);
     // The descriptor is released even when close reports an error.
-    const int fd = static_cast<int>(std::exchange(file.handle, kNoFile));
-    if (file.calls->close(fd) != 0)
+    if (file.calls->close(fd) != 0 && file.ioResult == 0)
         file.ioResult = ioCloseRefused;
 }
 
@@ -110,14 +168,7 @@ void DiscardFile(TFile& file)
 {
     if (file.handle == kNoFile)
         return;
-    const int fd = static_cast<int>(std::exchange(file.handle, kNoFile));
-    // Only a regular file can be torn; a device or a pipe is left alone.
-    struct stat st {};
-    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    const bool cut = file.calls->ftruncate(fd, 0) == 0;
-    file.calls->close(fd);
-    if (regular && !cut)
-        file.calls->unlink(file.path.c_str());
+    GiveUpNewFile(file);
 }
 
 }  // namespace drumo

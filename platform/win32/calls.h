@@ -17,16 +17,22 @@ struct SearchCalls {
     BOOL(WINAPI* findClose)(HANDLE search);
 };
 
+// A rewrite: getFileAttributes (the check of what is at the bound name),
+// createFile (the check of an existing file with OPEN_EXISTING,
+// the new file's create with CREATE_NEW), writeFile, flushFileBuffers,
+// closeHandle, moveFileEx (the new file over the bound one) and deleteFile
+// (a new file given up, or left by an earlier rewrite).
 struct FileCalls {
-    HANDLE(WINAPI* createFile)(LPCSTR path, DWORD access, DWORD share,
+    DWORD(WINAPI* getFileAttributes)(LPCWSTR path);
+    HANDLE(WINAPI* createFile)(LPCWSTR path, DWORD access, DWORD share,
                                LPSECURITY_ATTRIBUTES security, DWORD disposition,
                                DWORD attributes, HANDLE templateFile);
     BOOL(WINAPI* writeFile)(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written,
                             LPOVERLAPPED overlapped);
+    BOOL(WINAPI* flushFileBuffers)(HANDLE file);
     BOOL(WINAPI* closeHandle)(HANDLE object);
-    DWORD(WINAPI* setFilePointer)(HANDLE file, LONG distance, PLONG distanceHigh, DWORD method);
-    BOOL(WINAPI* setEndOfFile)(HANDLE file);
-    BOOL(WINAPI* deleteFile)(LPCSTR path);
+    BOOL(WINAPI* moveFileEx)(LPCWSTR from, LPCWSTR to, DWORD flags);
+    BOOL(WINAPI* deleteFile)(LPCWSTR path);
 };
 
 // The system's own calls: SystemSearchCalls() and SystemFileCalls() in

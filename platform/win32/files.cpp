@@ -1,10 +1,14 @@
-// Record files over CreateFileA, WriteFile and CloseHandle: one WriteFile
-// per record, codes straight from GetLastError.
+// Record files over CreateFileW, WriteFile, FlushFileBuffers, CloseHandle
+// and MoveFileExW: one WriteFile per record into a new file beside the
+// bound one, which replaces it once flushed; codes straight from
+// GetLastError.
 #include "platform/files.h"
 
 #include "platform/errors.h"
 #include "platform/files_backend.h"
+#include "platform/win32/beside.h"
 #include "platform/win32/calls.h"
+#include "platform/win32/wide.h"
 
 #include <climits>
 #include <utility>
@@ -13,13 +17,29 @@ namespace drumo {
 
 namespace {
 
-const FileCalls kWin32FileCalls{&::CreateFileA,   &::WriteFile,    &::CloseHandle,
-                                &::SetFilePointer, &::SetEndOfFile, &::DeleteFileA};
+const FileCalls kWin32FileCalls{&::GetFileAttributesW, &::CreateFileW, &::WriteFile,   &::FlushFileBuffers,
+                                &::CloseHandle, &::MoveFileExW, &::DeleteFileW};
+
+// How long a replacement refused as denied or shared (a reader, a virus
+// scanner holding the old file for a moment) is tried again: 40 times,
+// 50 ms apart.
+constexpr int kMoveTries = 40;
+constexpr DWORD kMovePause = 50;
 
 
 HANDLE HandleOf(const TFile& file)
 {
     return reinterpret_cast<HANDLE>(file.handle);
+}
+
+// Closes the new file and removes it; the bound file is left as it was.
+void GiveUpNewFile(TFile& file)
+{
+    Unwatch();
+    const HANDLE handle = reinterpret_cast<HANDLE>(std::exchange(file.handle, kNoFile));
+    file.calls->closeHandle(handle);
+    file.calls->deleteFile(Wide(file.newPath).c_str());
+    file.newPath.clear();
 }
 
 }  // namespace
@@ -42,20 +62,24 @@ std::string SystemPath(std::string path)
 
 void ReleaseFile(TFile& file)
 {
-    file.calls->closeHandle(HandleOf(file));
+    GiveUpNewFile(file);
 }
 
 void Rewrite(TFile& file, std::size_t recordSize)
 {
     StartRewrite(file, recordSize);
-    const HANDLE handle = file.calls->createFile(
-        file.path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-        nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (const int refusal = CreateRefusal(*file.calls, file.path); refusal != 0) {
+        file.ioResult = refusal;
+        return;
+    }
+    RemoveLeftNewFiles(*file.calls, file.path);
+    const HANDLE handle = CreateNewFile(*file.calls, file.path, file.newPath);
     if (handle == INVALID_HANDLE_VALUE) {
         file.ioResult = LastErrorCode();
         return;
     }
     file.handle = reinterpret_cast<FileHandle>(handle);
+    Watch(handle, Wide(file.newPath));
 }
 
 void BlockWrite(TFile& file, const void* record)
@@ -78,25 +102,48 @@ void CloseFile(TFile& file)
         file.ioResult = ERROR_INVALID_HANDLE;
         return;
     }
-    // The handle is given up even when the close is refused.
+    if (!file.calls->flushFileBuffers(HandleOf(file))) {
+        file.ioResult = LastErrorCode();
+        GiveUpNewFile(file);
+        return;
+    }
+    // The move needs the file closed: the handle is given up even when the
+    // close is refused, and the file stays watched by its path alone.
+    const std::wstring newPath = Wide(std::exchange(file.newPath, {}));
+    Unwatch();
     const HANDLE handle = reinterpret_cast<HANDLE>(std::exchange(file.handle, kNoFile));
-    if (!file.calls->closeHandle(handle))
+    Watch(INVALID_HANDLE_VALUE, newPath);
+    if (!file.calls->closeHandle(handle)) {
         file.ioResult = ioCloseRefused;
+        Unwatch();
+        file.calls->deleteFile(newPath.c_str());
+        return;
+    }
+    // One step; a move on one volume cannot itself be flushed on Windows, so
+    // MOVEFILE_WRITE_THROUGH is asked for what it is worth.
+    const std::wstring path = Wide(file.path);
+    for (int tries = 1;; ++tries) {
+        if (file.calls->moveFileEx(newPath.c_str(), path.c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            break;
+        const int code = LastErrorCode();
+        if ((code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) ||
+            tries == kMoveTries) {
+            file.ioResult = code;
+            Unwatch();
+            file.calls->deleteFile(newPath.c_str());
+            return;
+        }
+        Sleep(kMovePause);
+    }
+    Unwatch();
 }
 
 void DiscardFile(TFile& file)
 {
     if (file.handle == kNoFile)
         return;
-    const HANDLE handle = reinterpret_cast<HANDLE>(std::exchange(file.handle, kNoFile));
-    // Only a file on a disk can be torn; a device is left alone.
-    const bool onDisk = GetFileType(handle) == FILE_TYPE_DISK;
-    const bool cut = file.calls->setFilePointer(handle, 0, nullptr, FILE_BEGIN) !=
-                         INVALID_SET_FILE_POINTER &&
-                     file.calls->setEndOfFile(handle);
-    file.calls->closeHandle(handle);
-    if (onDisk && !cut)
-        file.calls->deleteFile(file.path.c_str());
+    GiveUpNewFile(file);
 }
 
 }  // namespace drumo

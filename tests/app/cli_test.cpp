@@ -316,12 +316,13 @@ std::vector<CliCase> Cases()
         {"DatabaseIsAFolder", databaseIsAFolder, {}, true, 1, IsEmpty(),
          "drumo-itunesdb-cli: File access denied.\n", -1},
 #ifndef _WIN32  // Linux only: a device behind a link
-        {"DatabaseOnAFullDevice",
+        // The link is replaced by the database, never written through.
+        {"DatabaseWasALinkToAFullDevice",
          [](const fs::path& card) {
              CardWithSong(card);
              fs::create_symlink("/dev/full", test::DatabaseFileIn(card));
          },
-         {}, true, 1, IsEmpty(), "drumo-itunesdb-cli: I/O error 112.\n", -1},
+         {}, true, 0, IsEmpty(), IsEmpty(), 3862},
 #endif
         {"PressInAnotherFolder", CardWithSong, {"-C", "CARD"}, false, 0, IsEmpty(), IsEmpty(),
          3862},
@@ -412,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, Cli, testing::ValuesIn(Cases()),
 #ifndef _WIN32  // Linux only: the process's file-size limit
 // A file-size limit below the database's length refuses a write part-way;
 // the press reports it and leaves an empty file rather than being killed.
-TEST(CliFileSizeLimit, ReportsTheRefusedWriteAndLeavesAnEmptyFile)
+TEST(CliFileSizeLimit, ReportsTheRefusedWriteAndKeepsTheOldDatabase)
 {
     Folders folders;
     CardWithSong(folders.card.path);
@@ -424,8 +425,8 @@ TEST(CliFileSizeLimit, ReportsTheRefusedWriteAndLeavesAnEmptyFile)
     EXPECT_EQ(run.exitCode, 1) << "-1: killed by a signal";
     EXPECT_EQ(run.err, "drumo-itunesdb-cli: I/O error 223.\n");
     EXPECT_THAT(run.out, IsEmpty());
-    ASSERT_TRUE(fs::is_regular_file(database));
-    EXPECT_EQ(fs::file_size(database), 0u);
+    EXPECT_EQ(test::ReadFile(database), std::vector<std::uint8_t>(100, 'o'));
+    EXPECT_EQ(test::DirectoryOrder(database.parent_path()), std::vector<std::string>{"iTunesdb"});
 }
 
 #endif

@@ -79,7 +79,7 @@ private:
 };
 
 // What a press records: the box it brought up, if any, and how many
-// presses ran (the database's creates, one per press), while `action` runs
+// presses ran (the checks of the database's name, one per press), while `action` runs
 // with `whileShown` done while a box is up (WatchForBox).
 struct PressSeen {
     BoxSeen box;
@@ -92,7 +92,7 @@ PressSeen CountPresses(const std::function<void()>& action,
     const drumo::test::FaultGuard recording;
     PressSeen seen;
     seen.box = WatchForBox(action, whileShown);
-    seen.presses = drumo::test::Calls().opens;
+    seen.presses = drumo::test::Calls().checks;
     return seen;
 }
 

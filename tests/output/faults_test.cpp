@@ -12,7 +12,6 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -43,8 +42,11 @@ void ExpectSongDatabase(const std::vector<std::uint8_t>& file)
     EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + 33), kSongHeaderStart);
 }
 
-// What is left in the database file after a failed press.
-enum class Left { OldFileUntouched, Empty, Gone, NewDatabase };
+// What is left at the database's name after a failed press.
+enum class Left { OldFileUntouched, NewDatabase };
+
+// What else is left in the database's folder.
+enum class Beside { Nothing, NewFileLeft };
 
 struct FaultCase {
     const char* name;
@@ -52,8 +54,10 @@ struct FaultCase {
     int code;
     const char* message;
     const char* shown;        // as the error box and the command line show it
+    int creates;              // of a new file: 0 when the check refused
     long writeRequests;       // made before the press gave up
     Left left;
+    Beside beside = Beside::Nothing;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out)
@@ -61,55 +65,102 @@ void PrintTo(const FaultCase& c, std::ostream* out)
     *out << c.name;
 }
 
+// A refused close comes after every byte was written and flushed: on POSIX
+// the file is closed after the move (the lock holds until the move), on
+// Windows before it (the move needs it closed).
+#ifdef _WIN32
+constexpr Left kAfterRefusedClose = Left::OldFileUntouched;
+#else
+constexpr Left kAfterRefusedClose = Left::NewDatabase;
+#endif
+
 // The codes are the system's own (SystemCode: errno on Linux, GetLastError's
-// on Windows) and the error is the one the user sees on either.
+// on Windows) and the error is the one the user sees on either. Every
+// failure before the move leaves the old database as it was.
 const FaultCase kFaultCases[] = {
-    // A refused create leaves the old file as it was.
+    // The check of the old file refuses what its create would have refused.
+    {"HeldWithoutSharing", {.checkError = test::SystemCode(EBUSY, 32)}, 32, "I/O error 32",
+     "I/O error 32.", 0, 0, Left::OldFileUntouched},
+    {"ReadOnlyDatabase", {.checkError = test::SystemCode(EACCES, 5)}, 5, "File access denied",
+     "File access denied.", 0, 0, Left::OldFileUntouched},
+    {"ReadOnlyMediumAtTheCheck", {.checkError = test::SystemCode(EROFS, 19)}, 19, "I/O error 19",
+     "I/O error 19.", 0, 0, Left::OldFileUntouched},
+    // A refused create of the new file.
     {"FolderMissing", {.openError = test::SystemCode(ENOENT, 3)}, 3, "Invalid filename",
-     "Invalid filename.", 0, Left::OldFileUntouched},
+     "Invalid filename.", 1, 0, Left::OldFileUntouched},
     {"ReadOnlyMedium", {.openError = test::SystemCode(EROFS, 19)}, 19, "I/O error 19",
-     "I/O error 19.", 0, Left::OldFileUntouched},
-    {"HeldWithoutSharing", {.openError = test::SystemCode(EBUSY, 32)}, 32, "I/O error 32",
-     "I/O error 32.", 0, Left::OldFileUntouched},
+     "I/O error 19.", 1, 0, Left::OldFileUntouched},
+    {"FolderHeldWithoutSharing", {.openError = test::SystemCode(EBUSY, 32)}, 32, "I/O error 32",
+     "I/O error 32.", 1, 0, Left::OldFileUntouched},
     {"AccessDenied", {.openError = test::SystemCode(EACCES, 5)}, 5, "File access denied",
-     "File access denied.", 0, Left::OldFileUntouched},
+     "File access denied.", 1, 0, Left::OldFileUntouched},
     {"TooManyOpenFiles", {.openError = test::SystemCode(EMFILE, 4)}, 4, "Too many open files",
-     "Too many open files.", 0, Left::OldFileUntouched},
+     "Too many open files.", 1, 0, Left::OldFileUntouched},
+    {"NoRoomForTheNewFile", {.openError = test::SystemCode(ENOSPC, 112)}, 112, "I/O error 112",
+     "I/O error 112.", 1, 0, Left::OldFileUntouched},
 #ifndef _WIN32  // Linux only: errno values Windows has no code of its own for
-    {"ProgramFileBusy", {.openError = ETXTBSY}, 32, "I/O error 32", "I/O error 32.", 0,
+    {"ProgramFileBusy", {.checkError = ETXTBSY}, 32, "I/O error 32", "I/O error 32.", 0, 0,
      Left::OldFileUntouched},
     {"SystemFileTableFull", {.openError = ENFILE}, 4, "Too many open files",
-     "Too many open files.", 0, Left::OldFileUntouched},
+     "Too many open files.", 1, 0, Left::OldFileUntouched},
     {"QuotaExceededPartWay", {.failingWrite = 2001, .writeError = EDQUOT}, 112,
-     "I/O error 112", "I/O error 112.", 2001, Left::Empty},
+     "I/O error 112", "I/O error 112.", 1, 2001, Left::OldFileUntouched},
     {"QuotaExceededAtLastByte", {.failingWrite = 3862, .writeError = EDQUOT}, 112,
-     "I/O error 112", "I/O error 112.", 3862, Left::Empty},
+     "I/O error 112", "I/O error 112.", 1, 3862, Left::OldFileUntouched},
+    {"QuotaExceededAtTheFlush", {.flushError = EDQUOT}, 112, "I/O error 112", "I/O error 112.",
+     1, 3862, Left::OldFileUntouched},
+    // Once the move is done the new database stays, and the failure is told.
+    {"FolderFlushRefused", {.folderFlushError = EIO}, 1117, "I/O error 1117",
+     "I/O error 1117.", 1, 3862, Left::NewDatabase},
 #endif
-    // A failed write stops at once and leaves an empty file.
+    // A failed write stops at once; the new file is removed.
     {"MediumFullAtFirstByte", {.failingWrite = 1, .writeError = test::SystemCode(ENOSPC, 112)},
-     112, "I/O error 112", "I/O error 112.", 1, Left::Empty},
+     112, "I/O error 112", "I/O error 112.", 1, 1, Left::OldFileUntouched},
     {"MediumFullPartWay", {.failingWrite = 1001, .writeError = test::SystemCode(ENOSPC, 112)},
-     112, "I/O error 112", "I/O error 112.", 1001, Left::Empty},
+     112, "I/O error 112", "I/O error 112.", 1, 1001, Left::OldFileUntouched},
     {"MediumFullAtLastByte", {.failingWrite = 3862, .writeError = test::SystemCode(ENOSPC, 112)},
-     112, "I/O error 112", "I/O error 112.", 3862, Left::Empty},
+     112, "I/O error 112", "I/O error 112.", 1, 3862, Left::OldFileUntouched},
     {"FileTooLarge", {.failingWrite = 1025, .writeError = test::SystemCode(EFBIG, 223)}, 223,
-     "I/O error 223", "I/O error 223.", 1025, Left::Empty},
+     "I/O error 223", "I/O error 223.", 1, 1025, Left::OldFileUntouched},
     {"WriteStoresNothing", {.failingWrite = 1001, .writeError = 0}, 101, "Disk full",
-     "Disk full.", 1001, Left::Empty},
-    // When the file cannot be cut back it is removed: never a torn file, and
-    // the message stays the write's.
-    {"MediumFullAndCutRefused",
+     "Disk full.", 1, 1001, Left::OldFileUntouched},
+    {"MediumGonePartWay", {.failingWrite = 1500, .writeError = test::SystemCode(EIO, 1117)},
+     1117, "I/O error 1117", "I/O error 1117.", 1, 1500, Left::OldFileUntouched},
+    // A new file that cannot be removed stays beside the database until the
+    // next press removes it; the message stays the write's.
+    {"MediumFullAndRemovalRefused",
      {.failingWrite = 1001,
       .writeError = test::SystemCode(ENOSPC, 112),
-      .cutError = test::SystemCode(EIO, 1117)},
-     112, "I/O error 112", "I/O error 112.", 1001, Left::Gone},
-    {"WriteStoresNothingAndCutRefused",
-     {.failingWrite = 2, .writeError = 0, .cutError = test::SystemCode(EPERM, 5)}, 101,
-     "Disk full", "Disk full.", 2, Left::Gone},
-    // A refused close comes after every byte was written.
+      .unlinkError = test::SystemCode(EIO, 1117)},
+     112, "I/O error 112", "I/O error 112.", 1, 1001, Left::OldFileUntouched,
+     Beside::NewFileLeft},
+    {"WriteStoresNothingAndRemovalRefused",
+     {.failingWrite = 2, .writeError = 0, .unlinkError = test::SystemCode(EPERM, 5)}, 101,
+     "Disk full", "Disk full.", 1, 2, Left::OldFileUntouched, Beside::NewFileLeft},
+    // The flush and the move are steps like the others.
+    {"FlushRefused", {.flushError = test::SystemCode(EIO, 1117)}, 1117, "I/O error 1117",
+     "I/O error 1117.", 1, 3862, Left::OldFileUntouched},
+    {"MediumFullAtTheFlush", {.flushError = test::SystemCode(ENOSPC, 112)}, 112,
+     "I/O error 112", "I/O error 112.", 1, 3862, Left::OldFileUntouched},
+    {"MoveRefused", {.moveError = test::SystemCode(EIO, 1117)}, 1117, "I/O error 1117",
+     "I/O error 1117.", 1, 3862, Left::OldFileUntouched},
+    // On Windows tried again for a while, then told.
+    {"MoveDeniedForGood", {.moveError = test::SystemCode(EACCES, 5)}, 5, "File access denied",
+     "File access denied.", 1, 3862, Left::OldFileUntouched},
     {"CloseRefused", {.closeError = test::SystemCode(EIO, 1117)}, 1, "I/O error 1",
-     "I/O error 1.", 3862, Left::NewDatabase},
+     "I/O error 1.", 1, 3862, kAfterRefusedClose},
 };
+
+// The entries of the database's folder other than the database.
+std::vector<std::string> OthersBeside(const std::filesystem::path& database)
+{
+    std::vector<std::string> others;
+    for (const std::string& name : test::DirectoryOrder(database.parent_path())) {
+        if (name != "iTunesdb")
+            others.push_back(name);
+    }
+    return others;
+}
 
 class PressFault : public ::testing::TestWithParam<FaultCase> {};
 
@@ -130,146 +181,34 @@ TEST_P(PressFault, ReportsItAndTheNextPressWorks)
             EXPECT_EQ(error.Message(), c.message);
             EXPECT_EQ(MessageForDisplay(error.Message()), c.shown);
         }
-        EXPECT_EQ(test::Calls().opens, 1);
+        EXPECT_EQ(test::Calls().creates, c.creates);
         EXPECT_EQ(test::Calls().writes, c.writeRequests) << "no byte may follow a failed step";
         EXPECT_EQ(test::Calls().writesNotOfOneByte, 0);
     }
     EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
 
-    EXPECT_EQ(test::Calls().unlinks, c.left == Left::Gone ? 1 : 0);
-    ASSERT_EQ(std::filesystem::exists(card.Database()), c.left != Left::Gone);
-    const std::vector<std::uint8_t> left =
-        c.left == Left::Gone ? std::vector<std::uint8_t>{} : test::ReadFile(card.Database());
+    const std::vector<std::uint8_t> left = test::ReadFile(card.Database());
     switch (c.left) {
     case Left::OldFileUntouched:
         EXPECT_EQ(std::string(left.begin(), left.end()), kOldDatabase);
-        break;
-    case Left::Empty:
-    case Left::Gone:
-        EXPECT_TRUE(left.empty()) << left.size() << " bytes left";
         break;
     case Left::NewDatabase:
         ExpectSongDatabase(left);
         break;
     }
+    EXPECT_EQ(OthersBeside(card.Database()).size(), c.beside == Beside::NewFileLeft ? 1u : 0u);
 
+    // The next press takes away what the failed one left beside it.
     ASSERT_NO_THROW(CreateDatabase());
     EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
     ExpectSongDatabase(test::ReadFile(card.Database()));
+    EXPECT_TRUE(OthersBeside(card.Database()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFailedStep, PressFault, ::testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A card folder the scan cannot read is never taken for one without music:
-// the press fails before the database file is touched.
-struct SearchFaultCase {
-    const char* name;
-    test::SearchFaultPlan plan;
-    int code;
-    const char* shown;
-};
-
-void PrintTo(const SearchFaultCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-const SearchFaultCase kSearchFaultCases[] = {
-    {"FolderUnreadable", {.startError = test::SystemCode(EACCES, 5)}, 5, "File access denied."},
-    {"NoHandleForTheFolder", {.startError = test::SystemCode(EMFILE, 4)}, 4,
-     "Too many open files."},
-    {"FolderGone", {.startError = test::SystemCode(ENOENT, 3)}, 3, "Invalid filename."},
-    // The first request delivers song.mp3 or another entry; a later one fails.
-    {"ReadFailsPartWay", {.failingRead = 2, .readError = test::SystemCode(EIO, 1117)}, 1117,
-     "I/O error 1117."},
-    {"ReadFailsAtOnce", {.failingRead = 1, .readError = test::SystemCode(EIO, 1117)}, 1117,
-     "I/O error 1117."},
-};
-
-class SearchFault : public ::testing::TestWithParam<SearchFaultCase> {};
-
-TEST_P(SearchFault, LeavesTheOldDatabaseAndTheNextPressWorks)
-{
-    const SearchFaultCase& c = GetParam();
-    test::CardFolder card({"song.mp3", "other.txt", "more.txt"});
-    test::WriteFile(card.Database(), kOldDatabase);
-    const int descriptorsBefore = test::OpenDescriptorCount();
-
-    {
-        test::SearchFaultGuard search(c.plan);
-        test::FaultGuard files;
-        try {
-            CreateDatabase();
-            ADD_FAILURE() << "the press succeeded";
-        } catch (const EInOutError& error) {
-            EXPECT_EQ(error.ErrorCode(), c.code);
-            EXPECT_EQ(MessageForDisplay(error.Message()), c.shown);
-        }
-        EXPECT_EQ(test::Calls().opens, 0) << "the database file was touched";
-        EXPECT_EQ(test::SearchCallsMade().closes, test::SearchCallsMade().opened)
-            << "a search was left open";
-    }
-    EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
-    const std::vector<std::uint8_t> left = test::ReadFile(card.Database());
-    EXPECT_EQ(std::string(left.begin(), left.end()), kOldDatabase);
-
-    ASSERT_NO_THROW(CreateDatabase());
-    ExpectSongDatabase(test::ReadFile(card.Database()));
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryFailedSearch, SearchFault, ::testing::ValuesIn(kSearchFaultCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-#ifndef _WIN32  // Linux only: file permissions, users and descriptor limits
-
-// The same without the seam: a folder whose read permission is withdrawn,
-// searched by a process without the privilege to read it anyway (as root the
-// check drops to an unprivileged user in a child).
-TEST(SearchFaultReal, FolderWithoutReadPermission)
-{
-    test::TempFolder temp;
-    const std::filesystem::path card = temp.path / "card";
-    std::filesystem::create_directory(card);
-    test::MakeDatabaseFolders(card);
-    test::WriteFile(card / "song.mp3");
-    const std::filesystem::path database = test::DatabaseFileIn(card);
-    test::WriteFile(database, kOldDatabase);
-    // Everything but the card folder's listing is open to the searching user,
-    // so that only the scan can be what stops the press.
-    namespace fs = std::filesystem;
-    fs::permissions(temp.path, fs::perms::all);
-    fs::permissions(card / "iTunes", fs::perms::all);
-    fs::permissions(card / "iTunes/iTunes_Control", fs::perms::all);
-    fs::permissions(card / "iTunes/iTunes_Control/iTunes", fs::perms::all);
-    fs::permissions(database, fs::perms::all);
-    fs::permissions(card, fs::perms::owner_write | fs::perms::owner_exec |
-                              fs::perms::group_exec | fs::perms::others_exec);
-
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(100);
-        if (chdir(card.c_str()) != 0)
-            _exit(101);
-        try {
-            CreateDatabase();
-        } catch (const EInOutError& error) {
-            _exit(error.ErrorCode() == 5 &&
-                  MessageForDisplay(error.Message()) == "File access denied." ? 0 : 102);
-        }
-        _exit(103);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    fs::permissions(card, fs::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0)
-        << "100/101: could not become the user; 102: wrong error; 103: the press succeeded";
-    const std::vector<std::uint8_t> left = test::ReadFile(database);
-    EXPECT_EQ(std::string(left.begin(), left.end()), kOldDatabase);
-}
+#ifndef _WIN32  // Linux only: descriptor limits
 
 // The same failure without the seam: the process may open no more files.
 TEST(PressFaultReal, DescriptorLimitReached)

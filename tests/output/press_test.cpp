@@ -259,23 +259,13 @@ std::vector<FailureCase> FailureCases()
          },
          5, "File access denied",
          [](const fs::path& card) { EXPECT_TRUE(fs::is_directory(test::DatabaseFileIn(card))); }},
-#ifndef _WIN32  // Linux only: letter case matters, and devices behind links
+#ifndef _WIN32  // Linux only: letter case matters
         {"LetterCaseOfTheFoldersDiffers",
          [](const fs::path& card) {
              fs::create_directories(card / "itunes" / "itunes_control" / "itunes");
          },
          3, "Invalid filename",
          [](const fs::path& card) { EXPECT_FALSE(fs::exists(card / "iTunes")); }},
-        {"DatabaseIsALinkToAFullDevice",
-         [](const fs::path& card) {
-             test::MakeDatabaseFolders(card);
-             fs::create_symlink("/dev/full", test::DatabaseFileIn(card));
-         },
-         112, "I/O error 112",
-         [](const fs::path& card) {
-             EXPECT_TRUE(fs::is_symlink(test::DatabaseFileIn(card)));
-             EXPECT_EQ(fs::read_symlink(test::DatabaseFileIn(card)), "/dev/full");
-         }},
 #endif
     };
 }
@@ -326,42 +316,72 @@ protected:
     test::CardFolder card_{{"song.mp3"}};
 };
 
-TEST_F(RecordedCalls, OneOpenOneOneByteWritePerByteOneClose)
+// The events of a press from the new file's create on.
+std::vector<std::string> FromTheCreate(const std::vector<std::string>& events)
+{
+    std::vector<std::string> from;
+    bool created = false;
+    for (const std::string& event : events) {
+        created = created || event == "create";
+        if (created)
+            from.push_back(event);
+    }
+    return from;
+}
+
+TEST_F(RecordedCalls, NewFileBesideOneOneByteWritePerByteFlushThenMove)
 {
     test::FaultGuard recording;
     CreateDatabase();
 
     const test::CallLog& calls = test::Calls();
-    EXPECT_EQ(calls.opens, 1);
+    EXPECT_EQ(calls.creates, 1);
 #ifdef _WIN32
-    EXPECT_EQ(calls.openPath, "iTunes\\iTunes_Control\\iTunes\\iTunesdb");
+    const std::string database = "iTunes\\iTunes_Control\\iTunes\\iTunesdb";
     EXPECT_EQ(calls.openAccess, static_cast<DWORD>(GENERIC_READ | GENERIC_WRITE));
-    EXPECT_EQ(calls.openShare, static_cast<DWORD>(FILE_SHARE_READ | FILE_SHARE_WRITE));
-    EXPECT_EQ(calls.openDisposition, static_cast<DWORD>(CREATE_ALWAYS));
+    EXPECT_EQ(calls.openShare, static_cast<DWORD>(FILE_SHARE_READ | FILE_SHARE_WRITE))
+        << "held without FILE_SHARE_DELETE";
+    EXPECT_EQ(calls.openDisposition, static_cast<DWORD>(CREATE_NEW));
     EXPECT_EQ(calls.openAttributes, static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL));
     EXPECT_FALSE(calls.openSecurityOrTemplate);
+    EXPECT_EQ(calls.moveFlags & MOVEFILE_REPLACE_EXISTING, static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(FromTheCreate(calls.events),
+              std::vector<std::string>({"create", "write", "flush", "close", "move"}));
 #else
-    EXPECT_EQ(calls.openPath, "iTunes/iTunes_Control/iTunes/iTunesdb");
+    const std::string database = "iTunes/iTunes_Control/iTunes/iTunesdb";
     EXPECT_EQ(calls.openFlags & O_ACCMODE, O_RDWR);
-    EXPECT_EQ(calls.openFlags & (O_CREAT | O_TRUNC), O_CREAT | O_TRUNC);
-    EXPECT_EQ(calls.openFlags & (O_APPEND | O_EXCL), 0);
+    EXPECT_EQ(calls.openFlags & (O_CREAT | O_EXCL | O_TRUNC), O_CREAT | O_EXCL);
+    EXPECT_EQ(calls.openFlags & O_APPEND, 0);
     EXPECT_EQ(calls.openMode, 0666u);
+    // The lock is held until the move, so the new file is closed after it.
+    EXPECT_EQ(FromTheCreate(calls.events),
+              std::vector<std::string>(
+                  {"create", "write", "flush", "move", "folder-flush", "close", "close"}));
 #endif
+    // Beside the database, in its folder, under a name of its own.
+    const std::string besidePrefix = database + ".new-";
+    EXPECT_EQ(calls.createPath.substr(0, besidePrefix.size()), besidePrefix);
+    EXPECT_EQ(calls.moveFrom, calls.createPath);
+    EXPECT_EQ(calls.moveTo, database);
     EXPECT_EQ(calls.writes, 3862);
     EXPECT_EQ(calls.writesNotOfOneByte, 0);
-    EXPECT_EQ(calls.closes, 1);
+    EXPECT_EQ(calls.flushes, 1);
+    EXPECT_EQ(calls.moves, 1);
     ExpectSingleSongDatabase(test::ReadFile(card_.Database()));
+    EXPECT_EQ(test::DirectoryOrder(card_.Database().parent_path()),
+              std::vector<std::string>({"iTunesdb"}));
 }
 
-TEST_F(RecordedCalls, NoMusicOpensAndClosesWithoutWriting)
+TEST_F(RecordedCalls, NoMusicReplacesTheDatabaseWithAnEmptyOne)
 {
     fs::remove(card_.Root() / "song.mp3");
     test::FaultGuard recording;
     CreateDatabase();
 
-    EXPECT_EQ(test::Calls().opens, 1);
+    EXPECT_EQ(test::Calls().creates, 1);
     EXPECT_EQ(test::Calls().writes, 0);
-    EXPECT_EQ(test::Calls().closes, 1);
+    EXPECT_EQ(test::Calls().flushes, 1);
+    EXPECT_EQ(test::Calls().moves, 1);
     EXPECT_EQ(fs::file_size(card_.Database()), 0u);
 }
 

@@ -109,6 +109,14 @@ int ExpectedCode(Failure failure)
     return -1;
 }
 
+// Empties the log of the calls that the last failing press made: it holds
+// the new file's name, whose number grows with the presses, and is the
+// test's own memory, not the program's.
+void ForgetCallLog()
+{
+    const test::FaultGuard fresh;
+}
+
 TEST(PressSoak, ThousandPressesAlternatingSuccessAndFailure)
 {
     test::CardFolder card({"a.mp3", "bb.m4a"});
@@ -123,6 +131,7 @@ TEST(PressSoak, ThousandPressesAlternatingSuccessAndFailure)
         FailingPress(static_cast<Failure>(kind), kind);
 
     const int descriptorsBefore = test::OpenDescriptorCount();
+    ForgetCallLog();
     const long long heapBefore = HeapInUse();
 
     constexpr int kPresses = 1000;
@@ -140,6 +149,7 @@ TEST(PressSoak, ThousandPressesAlternatingSuccessAndFailure)
         }
     }
 
+    ForgetCallLog();
     const long long heapGrowth = HeapInUse() - heapBefore;
     EXPECT_EQ(test::OpenDescriptorCount(), descriptorsBefore);
     EXPECT_EQ(wrongCodes, 0);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace drumo {
@@ -38,18 +39,22 @@ TEST(FileVariable, KeepsTheCallsItWasBoundWith)
     CloseFile(file);
     CheckInOut(file);
 
-    EXPECT_EQ(test::Calls().opens, 1);
+    EXPECT_EQ(test::Calls().creates, 1);
     EXPECT_EQ(test::Calls().writes, 1);
-    EXPECT_EQ(test::Calls().closes, 1);
+    EXPECT_EQ(test::Calls().flushes, 1);
+    EXPECT_EQ(test::Calls().moves, 1);
     EXPECT_EQ(test::ReadFile(temp.path / "records"), std::vector<std::uint8_t>{0x2A});
+    EXPECT_EQ(test::DirectoryOrder(temp.path), std::vector<std::string>{"records"});
     EXPECT_EQ(test::OpenDescriptorCount(), handlesBefore);
 }
 
-// A file variable that goes out of scope while open is closed, by its calls.
-TEST(FileVariable, IsClosedWhenItGoesOutOfScope)
+// A file variable that goes out of scope while open is discarded, by its
+// calls: its new file is removed and the bound file is left as it was.
+TEST(FileVariable, IsDiscardedWhenItGoesOutOfScope)
 {
     test::TempFolder temp;
     test::CurrentFolder inside(temp.path);
+    test::WriteFile(temp.path / "records", "old");
     const int handlesBefore = test::OpenDescriptorCount();
     {
         const test::FaultGuard recording;
@@ -57,10 +62,38 @@ TEST(FileVariable, IsClosedWhenItGoesOutOfScope)
         AssignFile(file, "records");
         Rewrite(file, 1);
         CheckInOut(file);
+        const std::uint8_t byte = 0x2A;
+        BlockWrite(file, &byte);
+        CheckInOut(file);
+        EXPECT_EQ(test::DirectoryOrder(temp.path).size(), 2u) << "no new file beside it";
     }
-    EXPECT_EQ(test::Calls().closes, 1);
+    EXPECT_GE(test::Calls().closes, 1);
+    EXPECT_EQ(test::Calls().unlinks, 1);
     EXPECT_EQ(test::OpenDescriptorCount(), handlesBefore);
-    EXPECT_TRUE(fs::is_regular_file(temp.path / "records"));
+    EXPECT_EQ(test::ReadFile(temp.path / "records"), std::vector<std::uint8_t>({'o', 'l', 'd'}));
+    EXPECT_EQ(test::DirectoryOrder(temp.path), std::vector<std::string>{"records"});
+}
+
+// Until the close the bound file is as it was; the close replaces it whole.
+TEST(FileVariable, BoundFileChangesOnlyAtTheClose)
+{
+    test::TempFolder temp;
+    test::CurrentFolder inside(temp.path);
+    test::WriteFile(temp.path / "records", "old");
+    TFile file;
+    AssignFile(file, "records");
+    Rewrite(file, 1);
+    CheckInOut(file);
+    const std::uint8_t byte = 0x2A;
+    for (int i = 0; i < 5; ++i) {
+        BlockWrite(file, &byte);
+        CheckInOut(file);
+        EXPECT_EQ(test::ReadFile(temp.path / "records"), std::vector<std::uint8_t>({'o', 'l', 'd'}));
+    }
+    CloseFile(file);
+    CheckInOut(file);
+    EXPECT_EQ(test::ReadFile(temp.path / "records"), std::vector<std::uint8_t>(5, 0x2A));
+    EXPECT_EQ(test::DirectoryOrder(temp.path), std::vector<std::string>{"records"});
 }
 
 // Steps on a file that is not open record a code rather than reaching the

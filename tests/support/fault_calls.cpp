@@ -2,6 +2,9 @@
 
 #include "tests/support/recording_calls.h"
 
+#include <string>
+#include <utility>
+
 namespace drumo::test {
 
 namespace detail {
@@ -18,6 +21,18 @@ bool WriteFails(long number)
     return gPlan.failOnce ? number == gPlan.failingWrite : number >= gPlan.failingWrite;
 }
 
+bool MoveFails(int number)
+{
+    return gPlan.moveError != 0 && (gPlan.moveFailures == 0 || number <= gPlan.moveFailures);
+}
+
+void Note(const char* event)
+{
+    if (gLog.events.empty() || gLog.events.back() != event ||
+        gLog.events.back() != std::string("write"))
+        gLog.events.emplace_back(event);
+}
+
 bool ReadFails(long number)
 {
     return gSearchPlan.failingRead != 0 && number >= gSearchPlan.failingRead;
@@ -28,7 +43,10 @@ bool ReadFails(long number)
 FaultGuard::FaultGuard(const FaultPlan& plan)
 {
     detail::gPlan = plan;
-    detail::gLog = CallLog{};
+    // Swapped out, not assigned: an assigned string keeps its buffer, and
+    // the soak counts the heap.
+    CallLog fresh;
+    std::swap(detail::gLog, fresh);
     previous_ = SetFileCalls(&detail::RecordingFileCalls());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/find.h"
 
 #include <string>
+#include <vector>
 
 namespace drumo::test {
 
@@ -22,35 +23,54 @@ constexpr int SystemCode([[maybe_unused]] int posixErrno, [[maybe_unused]] int w
 #endif
 }
 
-// Which file call fails and how; the others go to the system.
+// Which file call fails and how; the others go to the system. A rewrite
+// checks the existing file (opened without truncating), creates a new file
+// beside it, writes, flushes and closes it and moves it over the old one;
+// on POSIX it flushes the folder as well, after the move and before the
+// close.
 struct FaultPlan {
-    int openError = 0;       // the create is refused with this code; 0: the real one
+    int checkError = 0;      // opening the existing file for the check is refused with this code
+    int openError = 0;       // the new file's create is refused with this code; 0: the real one
     long failingWrite = 0;   // the write request that fails, counting from 1; 0: none
     int writeError = 0;      // that write fails with this code, or stores 0 bytes when 0
     bool failOnce = false;   // only that request fails; false: it and every later one
-    int closeError = 0;      // the close releases the file, then fails with this code
-    int cutError = 0;        // cutting the file back to length 0 is refused with this code
+    int flushError = 0;      // the new file's flush (fsync; FlushFileBuffers) is refused
+    int folderFlushError = 0;  // POSIX: the folder's fsync is refused with this code
+    int moveError = 0;       // the move over the old file (rename; MoveFileExW) is refused
+    int moveFailures = 0;    // moves refused before one goes through; 0: every one
+    int closeError = 0;      // a close releases the file, then fails with this code
+    int unlinkError = 0;     // removals (unlink; DeleteFileW) are refused with this code
+    unsigned writeDelayMicroseconds = 0;  // each write request waits this long first
 };
 
 // What the record-file layer asked of the system while a guard was in place.
 struct CallLog {
-    int opens = 0;
-    std::string openPath;         // of the last open, as handed to the system
+    int checks = 0;               // of what is at the bound name: one a rewrite
+    int opens = 0;                // every open: the check, the create, the folder
+    int creates = 0;              // of the new file
+    std::string createPath;       // of the last create, as handed to the system
     long writes = 0;              // write requests, failed ones included
     long writesNotOfOneByte = 0;
+    int flushes = 0;              // of the new file
+    int folderFlushes = 0;        // POSIX: of the folder
+    int moves = 0;                // failed ones included
+    std::string moveFrom, moveTo; // of the last move
     int closes = 0;
-    int truncates = 0;            // cuts to length 0 (ftruncate; SetEndOfFile)
-    int unlinks = 0;              // removals (unlink; DeleteFileA)
+    int unlinks = 0;              // removals (unlink; DeleteFileW)
+    std::vector<std::string> events;  // "create", "write", "flush", "move", "folder-flush",
+                                      // "close", "unlink", in order; each write
+                                      // once for a run of them
 #ifdef _WIN32
-    // The arguments of the last CreateFileA.
+    // The arguments of the last create.
     unsigned long openAccess = 0;
     unsigned long openShare = 0;
     unsigned long openDisposition = 0;
     unsigned long openAttributes = 0;
     bool openSecurityOrTemplate = false;  // either one given
+    unsigned long moveFlags = 0;
 #else
-    int openFlags = 0;            // of the last open
-    unsigned openMode = 0;        // of the last open
+    int openFlags = 0;            // of the last create
+    unsigned openMode = 0;        // of the last create
 #endif
 };
 

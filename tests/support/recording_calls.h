@@ -18,6 +18,10 @@ const SearchCalls& RecordingSearchCalls();
 
 // Whether the write request of that number (from 1) fails under the plan.
 bool WriteFails(long number);
+// Whether the move of that number (from 1) is refused under the plan.
+bool MoveFails(int number);
+// Adds an event to the log, a run of writes as one.
+void Note(const char* event);
 // Whether the entry request of that number (from 1) fails under the plan.
 bool ReadFails(long number);
 

@@ -107,13 +107,14 @@ start_program() {  # start_program [start.exe options]: runs the program in the 
     if (($#)); then
         (cd "$card" && exec "$wine" start /wait "$@" /unix "$program") &
     else
-        # Wine's trace of file calls tells how many presses ran.
+        # Wine's trace of file calls tells how many presses ran: each asks
+        # once for the attributes of what is at the database's name.
         (cd "$card" && WINEDEBUG=trace+file exec "$wine" "$program" 2>"$work/calls") &
     fi
     program_pid=$!
 }
 
-presses() { grep -c 'CreateFileW.*iTunesdb' "$work/calls" || true; }
+presses() { grep -c 'GetFileAttributesW L".*iTunesdb"$' "$work/calls" || true; }
 presses_since() { (($(presses) - $1 >= $2)); }  # presses_since BEFORE N: N more presses
 running() { kill -0 "$program_pid" 2>/dev/null; }
 ended() { ! running; }

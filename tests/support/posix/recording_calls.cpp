@@ -4,6 +4,10 @@
 #include "platform/files_backend.h"
 #include "platform/posix/calls.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstddef>
 
@@ -11,14 +15,35 @@ namespace drumo::test::detail {
 
 namespace {
 
+bool IsFolder(int fd)
+{
+    struct stat st {};
+    return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int RecordedLstat(const char* path, struct stat* st)
+{
+    ++gLog.checks;
+    return SystemFileCalls().lstat(path, st);
+}
+
 int RecordedOpen(const char* path, int flags, mode_t mode)
 {
     ++gLog.opens;
-    gLog.openPath = path;
-    gLog.openFlags = flags;
-    gLog.openMode = mode;
-    if (gPlan.openError != 0) {
-        errno = gPlan.openError;
+    const bool create = (flags & O_CREAT) != 0;
+    const bool folder = (flags & O_DIRECTORY) != 0;
+    if (create) {
+        ++gLog.creates;
+        gLog.createPath = path;
+        gLog.openFlags = flags;
+        gLog.openMode = mode;
+        Note("create");
+        if (gPlan.openError != 0) {
+            errno = gPlan.openError;
+            return -1;
+        }
+    } else if (!folder && gPlan.checkError != 0) {
+        errno = gPlan.checkError;
         return -1;
     }
     return SystemFileCalls().open(path, flags, mode);
@@ -27,8 +52,11 @@ int RecordedOpen(const char* path, int flags, mode_t mode)
 ssize_t RecordedWrite(int fd, const void* buffer, std::size_t count)
 {
     ++gLog.writes;
+    Note("write");
     if (count != 1)
         ++gLog.writesNotOfOneByte;
+    if (gPlan.writeDelayMicroseconds != 0)
+        usleep(gPlan.writeDelayMicroseconds);
     if (WriteFails(gLog.writes)) {
         if (gPlan.writeError == 0)
             return 0;
@@ -38,9 +66,36 @@ ssize_t RecordedWrite(int fd, const void* buffer, std::size_t count)
     return SystemFileCalls().write(fd, buffer, count);
 }
 
+int RecordedFsync(int fd)
+{
+    const bool folder = IsFolder(fd);
+    ++(folder ? gLog.folderFlushes : gLog.flushes);
+    Note(folder ? "folder-flush" : "flush");
+    const int error = folder ? gPlan.folderFlushError : gPlan.flushError;
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    return SystemFileCalls().fsync(fd);
+}
+
+int RecordedRename(const char* from, const char* to)
+{
+    ++gLog.moves;
+    gLog.moveFrom = from;
+    gLog.moveTo = to;
+    Note("move");
+    if (MoveFails(gLog.moves)) {
+        errno = gPlan.moveError;
+        return -1;
+    }
+    return SystemFileCalls().rename(from, to);
+}
+
 int RecordedClose(int fd)
 {
     ++gLog.closes;
+    Note("close");
     const int result = SystemFileCalls().close(fd);
     if (gPlan.closeError != 0 && result == 0) {
         // As Linux does on a failed close: the descriptor is gone all the same.
@@ -50,19 +105,14 @@ int RecordedClose(int fd)
     return result;
 }
 
-int RecordedTruncate(int fd, off_t length)
-{
-    ++gLog.truncates;
-    if (gPlan.cutError != 0) {
-        errno = gPlan.cutError;
-        return -1;
-    }
-    return SystemFileCalls().ftruncate(fd, length);
-}
-
 int RecordedUnlink(const char* path)
 {
     ++gLog.unlinks;
+    Note("unlink");
+    if (gPlan.unlinkError != 0) {
+        errno = gPlan.unlinkError;
+        return -1;
+    }
     return SystemFileCalls().unlink(path);
 }
 
@@ -94,8 +144,8 @@ int RecordedClosedir(DIR* dir)
     return SystemSearchCalls().closedir(dir);
 }
 
-const FileCalls kRecordedCalls{RecordedOpen, RecordedWrite, RecordedClose, RecordedTruncate,
-                               RecordedUnlink};
+const FileCalls kRecordedCalls{RecordedLstat, RecordedOpen,   RecordedWrite, RecordedFsync,
+                               RecordedRename, RecordedClose, RecordedUnlink};
 const SearchCalls kRecordedSearchCalls{RecordedOpendir, RecordedReaddir, RecordedClosedir};
 
 }  // namespace

@@ -4,24 +4,47 @@
 
 #include "platform/files_backend.h"
 #include "platform/win32/calls.h"
+#include "platform/win32/wide.h"
+
+#include <string>
 
 namespace drumo::test::detail {
 
 namespace {
 
-HANDLE WINAPI RecordedCreateFile(LPCSTR path, DWORD access, DWORD share,
+std::string Utf8Of(LPCWSTR path)
+{
+    std::string utf8;
+    Utf8(path, utf8);
+    return utf8;
+}
+
+DWORD WINAPI RecordedGetFileAttributes(LPCWSTR path)
+{
+    ++gLog.checks;
+    return SystemFileCalls().getFileAttributes(path);
+}
+
+HANDLE WINAPI RecordedCreateFile(LPCWSTR path, DWORD access, DWORD share,
                                  LPSECURITY_ATTRIBUTES security, DWORD disposition,
                                  DWORD attributes, HANDLE templateFile)
 {
     ++gLog.opens;
-    gLog.openPath = path;
-    gLog.openAccess = access;
-    gLog.openShare = share;
-    gLog.openDisposition = disposition;
-    gLog.openAttributes = attributes;
-    gLog.openSecurityOrTemplate = security != nullptr || templateFile != nullptr;
-    if (gPlan.openError != 0) {
-        SetLastError(static_cast<DWORD>(gPlan.openError));
+    if (disposition == CREATE_NEW) {
+        ++gLog.creates;
+        gLog.createPath = Utf8Of(path);
+        gLog.openAccess = access;
+        gLog.openShare = share;
+        gLog.openDisposition = disposition;
+        gLog.openAttributes = attributes;
+        gLog.openSecurityOrTemplate = security != nullptr || templateFile != nullptr;
+        Note("create");
+        if (gPlan.openError != 0) {
+            SetLastError(static_cast<DWORD>(gPlan.openError));
+            return INVALID_HANDLE_VALUE;
+        }
+    } else if (gPlan.checkError != 0) {
+        SetLastError(static_cast<DWORD>(gPlan.checkError));
         return INVALID_HANDLE_VALUE;
     }
     return SystemFileCalls().createFile(path, access, share, security, disposition, attributes,
@@ -32,8 +55,11 @@ BOOL WINAPI RecordedWriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD 
                               LPOVERLAPPED overlapped)
 {
     ++gLog.writes;
+    Note("write");
     if (count != 1)
         ++gLog.writesNotOfOneByte;
+    if (gPlan.writeDelayMicroseconds != 0)
+        Sleep((gPlan.writeDelayMicroseconds + 999) / 1000);
     if (WriteFails(gLog.writes)) {
         *written = 0;
         if (gPlan.writeError == 0)
@@ -44,9 +70,21 @@ BOOL WINAPI RecordedWriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD 
     return SystemFileCalls().writeFile(file, buffer, count, written, overlapped);
 }
 
+BOOL WINAPI RecordedFlushFileBuffers(HANDLE file)
+{
+    ++gLog.flushes;
+    Note("flush");
+    if (gPlan.flushError != 0) {
+        SetLastError(static_cast<DWORD>(gPlan.flushError));
+        return FALSE;
+    }
+    return SystemFileCalls().flushFileBuffers(file);
+}
+
 BOOL WINAPI RecordedCloseHandle(HANDLE object)
 {
     ++gLog.closes;
+    Note("close");
     const BOOL closed = SystemFileCalls().closeHandle(object);
     if (gPlan.closeError != 0 && closed) {
         // The handle is gone all the same, as after a refused close.
@@ -56,24 +94,28 @@ BOOL WINAPI RecordedCloseHandle(HANDLE object)
     return closed;
 }
 
-DWORD WINAPI RecordedSetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD method)
+BOOL WINAPI RecordedMoveFileEx(LPCWSTR from, LPCWSTR to, DWORD flags)
 {
-    return SystemFileCalls().setFilePointer(file, distance, distanceHigh, method);
-}
-
-BOOL WINAPI RecordedSetEndOfFile(HANDLE file)
-{
-    ++gLog.truncates;
-    if (gPlan.cutError != 0) {
-        SetLastError(static_cast<DWORD>(gPlan.cutError));
+    ++gLog.moves;
+    gLog.moveFrom = Utf8Of(from);
+    gLog.moveTo = Utf8Of(to);
+    gLog.moveFlags = flags;
+    Note("move");
+    if (MoveFails(gLog.moves)) {
+        SetLastError(static_cast<DWORD>(gPlan.moveError));
         return FALSE;
     }
-    return SystemFileCalls().setEndOfFile(file);
+    return SystemFileCalls().moveFileEx(from, to, flags);
 }
 
-BOOL WINAPI RecordedDeleteFile(LPCSTR path)
+BOOL WINAPI RecordedDeleteFile(LPCWSTR path)
 {
     ++gLog.unlinks;
+    Note("unlink");
+    if (gPlan.unlinkError != 0) {
+        SetLastError(static_cast<DWORD>(gPlan.unlinkError));
+        return FALSE;
+    }
     return SystemFileCalls().deleteFile(path);
 }
 
@@ -109,8 +151,9 @@ BOOL WINAPI RecordedFindClose(HANDLE search)
     return SystemSearchCalls().findClose(search);
 }
 
-const FileCalls kRecordedCalls{RecordedCreateFile,     RecordedWriteFile,    RecordedCloseHandle,
-                               RecordedSetFilePointer, RecordedSetEndOfFile, RecordedDeleteFile};
+const FileCalls kRecordedCalls{RecordedGetFileAttributes, RecordedCreateFile, RecordedWriteFile,
+                               RecordedFlushFileBuffers,  RecordedCloseHandle, RecordedMoveFileEx,
+                               RecordedDeleteFile};
 const SearchCalls kRecordedSearchCalls{RecordedFindFirstFile, RecordedFindNextFile,
                                        RecordedFindClose};
 
