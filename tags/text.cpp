@@ -1,6 +1,7 @@
 #include "tags/text.h"
 
 #include "itdb/format.h"
+#include "text/utf8.h"
 
 #include <array>
 #include <cstddef>
@@ -33,7 +34,6 @@ constexpr std::array<char16_t, 128> kCp1251High = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-constexpr char32_t kNoCodePoint = 0xFFFFFFFF;
 constexpr char32_t kByteOrderMark = 0xFEFF;
 
 void AppendUtf8(std::string& out, char32_t c)
@@ -55,42 +55,6 @@ void AppendUtf8(std::string& out, char32_t c)
     }
 }
 
-// The code point that starts at text[i], moving i past it; kNoCodePoint for
-// bytes that are no UTF-8 (a stray continuation byte, a cut sequence, an
-// overlong form, a surrogate, anything above U+10FFFF).
-char32_t NextCodePoint(std::string_view text, std::size_t& i)
-{
-    const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(text[at]); };
-    const std::uint8_t lead = byte(i);
-    int length = 0;
-    char32_t c = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, c = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, c = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, c = lead & 0x07, least = 0x10000;
-    } else {
-        return kNoCodePoint;
-    }
-    if (text.size() - i < static_cast<std::size_t>(length))
-        return kNoCodePoint;
-    for (int k = 1; k < length; ++k) {
-        const std::uint8_t next = byte(i + static_cast<std::size_t>(k));
-        if ((next & 0xC0) != 0x80)
-            return kNoCodePoint;
-        c = (c << 6) | (next & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return kNoCodePoint;
-    i += static_cast<std::size_t>(length);
-    return c;
-}
-
 // The code points of `text`; false when it is no valid UTF-8.
 bool CodePoints(std::string_view text, std::vector<char32_t>& points)
 {
@@ -102,12 +66,6 @@ bool CodePoints(std::string_view text, std::vector<char32_t>& points)
         points.push_back(c);
     }
     return true;
-}
-
-bool IsValidUtf8(std::string_view text)
-{
-    std::vector<char32_t> points;
-    return CodePoints(text, points);
 }
 
 bool IsAscii(std::string_view text)
@@ -184,7 +142,7 @@ std::string DecodeEightBit(std::string_view bytes, TagCharset charset)
 {
     bytes = UpToNul(bytes);
     if (charset == TagCharset::Auto) {
-        if (!IsAscii(bytes) && IsValidUtf8(bytes))
+        if (!IsAscii(bytes) && IsUtf8(bytes))
             return std::string(bytes);
         charset = LooksLikeCp1251(bytes) ? TagCharset::Cp1251 : TagCharset::Latin1;
     }
