@@ -7,9 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <regex>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,17 +49,41 @@ std::set<std::string> PageOptions(const std::string& page, const std::string& he
     const std::size_t start = page.find("\n.SH " + heading + "\n");
     const std::size_t section = page.find("\n.SH ", start + 1);
     std::istringstream lines(page.substr(start, section - start));
-    const std::regex option(R"((\\-\\-[a-z]+(\\-[a-z]+)*|\\-[a-zA-Z])(?![a-z\\]))");
     std::set<std::string> names;
     bool item = false;
     for (std::string line; std::getline(lines, line);) {
         if (item) {
-            for (std::sregex_iterator it(line.begin(), line.end(), option), end; it != end; ++it)
-                names.insert(std::regex_replace(it->str(), std::regex(R"(\\-)"), "-"));
+            // The roff's "\-" as "-", then the words between spaces, commas,
+            // quotes and "=".
+            std::string plain;
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                const bool dash = line.compare(i, 2, "\\-") == 0;
+                plain += dash ? '-' : line[i];
+                i += dash;
+            }
+            std::istringstream words(plain);
+            for (std::string word; std::getline(words, word, ' ');) {
+                word = word.substr(0, word.find_first_of(",=\""));
+                const bool isShort = word.size() == 2 && word[0] == '-' && std::isalpha(
+                                         static_cast<unsigned char>(word[1]));
+                const bool isLong = word.size() > 2 && word.starts_with("--");
+                if (isShort || isLong)
+                    names.insert(word);
+            }
         }
         item = line == ".TP" || line == ".TQ";
     }
     return names;
+}
+
+// The text of `script` between `before` and the next `after`.
+std::string Between(const std::string& script, const std::string& before, const std::string& after)
+{
+    const std::size_t start = script.find(before);
+    if (start == std::string::npos)
+        return {};
+    const std::size_t from = start + before.size();
+    return script.substr(from, script.find(after, from) - from);
 }
 
 struct PageCase {
@@ -66,6 +91,11 @@ struct PageCase {
     Program program;
     const char* heading;  // of the section of options, in the page's language
 };
+
+void PrintTo(const PageCase& c, std::ostream* out)
+{
+    *out << c.page;
+}
 
 class ManPage : public testing::TestWithParam<PageCase> {};
 
@@ -98,23 +128,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Completion, OffersTheCommandLinesOptions)
 {
     const std::string script = SourceText("app/completion/drumo-itunesdb-cli");
-    std::smatch words;
-    ASSERT_TRUE(std::regex_search(script, words, std::regex(R"(compgen -W '(-[^']*)')")));
+    // The list of words that starts with a dash (the other is
+    // --tag-charset's values).
+    const std::size_t at = std::min(script.find("compgen -W '-"), script.size());
     std::set<std::string> offered;
-    std::istringstream list(words[1].str());
+    std::istringstream list(Between(script.substr(at), "compgen -W '", "'"));
     for (std::string word; list >> word;)
         offered.insert(word.back() == '=' ? word.substr(0, word.size() - 1) : word);
     EXPECT_EQ(offered, OptionNamesOf(kCommandLineProgram));
 
-    std::smatch group;
-    ASSERT_TRUE(std::regex_search(script, group, std::regex(R"(-\+\(\[([a-zA-Z]+)\]\)C)")));
     std::string flags;
     for (const OptionDescription& option : Options()) {
         if (Takes(kCommandLineProgram, option) && option.shortName != '\0' &&
             option.argument == nullptr)
             flags += option.shortName;
     }
-    const std::string grouped = group[1].str();
+    const std::string grouped = Between(script, "-+([", "])C");
     EXPECT_EQ(std::set<char>(grouped.begin(), grouped.end()),
               std::set<char>(flags.begin(), flags.end()));
 }
