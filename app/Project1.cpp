@@ -18,14 +18,14 @@ int main(int argc, char* argv[])
     drumo::UseUserLanguage();
     const drumo::CommandLine Line = drumo::ReadCommandLine(
         drumo::kWindowProgram, drumo::WithoutFrameworkOptions(drumo::CommandLineWords(argc, argv)));
-    if (const auto exitCode = AnswerWithoutDisplay(Line))
+    if (const auto exitCode = drumo::AnswerWithoutDisplay(Line))
         return *exitCode;
     drumo::TApplication Application(argc, argv);
     Application.Initialize();
     Application.Title("Borvek iTunes ver 1.1");
-    if (const auto exitCode = AnswerInBox(Line))
+    if (const auto exitCode = drumo::AnswerInBox(Line))
         return *exitCode;
-    if (const auto exitCode = EnterStartFolder(Line))
+    if (const auto exitCode = drumo::EnterStartFolder(Line))
         return *exitCode;
     StartPressOptions = Line.press;
     Application.CreateForm(Form1);

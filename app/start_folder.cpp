@@ -6,7 +6,9 @@
 
 #include <string>
 
-std::optional<int> EnterStartFolder(const drumo::CommandLine& line)
+namespace drumo {
+
+std::optional<int> EnterStartFolder(const CommandLine& line)
 {
     std::string folder;
     if (line.folderGiven) {
@@ -23,8 +25,10 @@ std::optional<int> EnterStartFolder(const drumo::CommandLine& line)
         return std::nullopt;
     }
     std::string reason;
-    if (drumo::EnterFolder(folder, reason))
+    if (EnterFolder(folder, reason))
         return std::nullopt;
-    drumo::ShowException(folder + ": " + reason);
+    ShowException(folder + ": " + reason);
     return 1;
 }
+
+}  // namespace drumo

@@ -6,9 +6,13 @@
 
 #include <optional>
 
+namespace drumo {
+
 // Enters the FOLDER of `line`; without one, --choose (Linux) asks for the
 // card's folder first, and with neither the program stays in the folder it
 // was started in. A folder that cannot be entered is reported in the error
 // box. Returns the exit code when the program is to end now: 0 after a
 // cancelled choice, 1 after a folder that cannot be entered.
-std::optional<int> EnterStartFolder(const drumo::CommandLine& line);
+std::optional<int> EnterStartFolder(const CommandLine& line);
+
+}  // namespace drumo

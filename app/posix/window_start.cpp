@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QString>
 
+namespace drumo {
+
 namespace {
 
 // Where the folder dialog opens: the folder in which the desktop mounts
@@ -28,12 +30,12 @@ QString FirstFolderToChooseFrom()
 
 }  // namespace
 
-std::optional<int> AnswerWithoutDisplay(const drumo::CommandLine& line)
+std::optional<int> AnswerWithoutDisplay(const CommandLine& line)
 {
-    return drumo::AnswerOnConsole(drumo::kWindowProgram, line);
+    return AnswerOnConsole(kWindowProgram, line);
 }
 
-std::optional<int> AnswerInBox(const drumo::CommandLine& /*line*/)
+std::optional<int> AnswerInBox(const CommandLine& /*line*/)
 {
     return std::nullopt;
 }
@@ -47,9 +49,11 @@ std::optional<std::string> CardFolderNamed(const std::string& word)
 std::optional<std::string> AskedCardFolder()
 {
     const QString chosen = QFileDialog::getExistingDirectory(
-        nullptr, QString::fromStdString(drumo::Translated("Choose the memory card's folder")),
+        nullptr, QString::fromStdString(Translated("Choose the memory card's folder")),
         FirstFolderToChooseFrom());
     if (chosen.isEmpty())
         return std::nullopt;
     return QFile::encodeName(chosen).toStdString();
 }
+
+}  // namespace drumo

@@ -8,30 +8,28 @@
 
 #include "platform/window/window.h"
 
-std::optional<int> AnswerWithoutDisplay(const drumo::CommandLine& /*line*/)
+namespace drumo {
+
+std::optional<int> AnswerWithoutDisplay(const CommandLine& /*line*/)
 {
     return std::nullopt;
 }
 
-std::optional<int> AnswerInBox(const drumo::CommandLine& line)
+std::optional<int> AnswerInBox(const CommandLine& line)
 {
-    using drumo::CommandLine;
     switch (line.action) {
     case CommandLine::Action::Start:
         return std::nullopt;
     case CommandLine::Action::Help:
-        drumo::ShowMessageBox(drumo::HelpBoxText(drumo::kWindowProgram),
-                              drumo::TMsgDlgType::mtInformation);
+        ShowMessageBox(HelpBoxText(kWindowProgram), TMsgDlgType::mtInformation);
         return 0;
     case CommandLine::Action::Version:
-        drumo::ShowMessageBox(drumo::VersionText(drumo::kWindowProgram),
-                              drumo::TMsgDlgType::mtInformation);
+        ShowMessageBox(VersionText(kWindowProgram), TMsgDlgType::mtInformation);
         return 0;
     case CommandLine::Action::WrongUsage:
         break;
     }
-    drumo::ShowMessageBox(line.error + "\n\n" + drumo::HelpBoxText(drumo::kWindowProgram),
-                          drumo::TMsgDlgType::mtError);
+    ShowMessageBox(line.error + "\n\n" + HelpBoxText(kWindowProgram), TMsgDlgType::mtError);
     return 2;
 }
 
@@ -52,3 +50,5 @@ std::optional<std::string> AskedCardFolder()
 {
     return std::nullopt;
 }
+
+}  // namespace drumo
