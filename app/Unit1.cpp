@@ -1,6 +1,5 @@
 #include "app/Unit1.h"
 
-#include "app/start_folder.h"
 #include "output/press.h"
 
 using namespace drumo;
@@ -46,5 +45,5 @@ TForm1::TForm1()
 
 void TForm1::Button1Click(TObject* /*Sender*/)
 {
-    CreateDatabase(CommandLinePressOptions());
+    CreateDatabase(StartPressOptions);
 }

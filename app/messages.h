@@ -22,6 +22,13 @@ void UseUserLanguage();
 // `english` in the user's language (UTF-8).
 std::string Translated(const char* english);
 
+// `english` itself: marks a text that is kept in a table for the catalogue
+// (po/), to be passed through Translated where it is shown.
+constexpr const char* ToTranslate(const char* english)
+{
+    return english;
+}
+
 // The form that `count` takes in the user's language, "1 file" or "2 files"
 // in English.
 std::string TranslatedPlural(const char* singular, const char* plural, unsigned long count);

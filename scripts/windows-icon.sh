@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Makes the Windows program's icon, app/windows/drumo-itunesdb.ico, from the
+# Makes the Windows program's icon, app/windows-resources/drumo-itunesdb.ico, from the
 # project's own picture, app/desktop/drumo-itunesdb.svg: each size drawn from
 # the outline (crisp at 16 pixels), 256 stored as PNG as Windows expects.
 # Needs rsvg-convert (librsvg2-bin) and icotool (icoutils).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 svg="$root/app/desktop/drumo-itunesdb.svg"
-ico="$root/app/windows/drumo-itunesdb.ico"
+ico="$root/app/windows-resources/drumo-itunesdb.ico"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -1,6 +1,7 @@
 #include "tags/file_name.h"
 
 #include "tags/text.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -130,7 +131,7 @@ std::optional<LeadingNumber> ReadLeadingNumber(std::string_view text)
 FileNameTexts TextsFromFileName(std::string_view name)
 {
     FileNameTexts texts;
-    if (!IsValidUtf8(name))
+    if (!IsUtf8(name))
         return texts;
     std::string stem(WithoutExtension(name));
     if (stem.find(' ') == std::string::npos)

@@ -1,6 +1,7 @@
 #include "tags/text.h"
 
 #include "itdb/format.h"
+#include "text/utf8.h"
 
 #include <array>
 #include <cstddef>
@@ -43,7 +44,6 @@ constexpr std::array<char16_t, 32> kCp1252Controls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98
 };
 
-constexpr char32_t kNoCodePoint = 0xFFFFFFFF;
 constexpr char32_t kByteOrderMark = 0xFEFF;
 
 void AppendUtf8(std::string& out, char32_t c)
@@ -63,42 +63,6 @@ void AppendUtf8(std::string& out, char32_t c)
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
-}
-
-// The code point that starts at text[i], moving i past it; kNoCodePoint for
-// bytes that are no UTF-8 (a stray continuation byte, a cut sequence, an
-// overlong form, a surrogate, anything above U+10FFFF).
-char32_t NextCodePoint(std::string_view text, std::size_t& i)
-{
-    const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(text[at]); };
-    const std::uint8_t lead = byte(i);
-    int length = 0;
-    char32_t c = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, c = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, c = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, c = lead & 0x07, least = 0x10000;
-    } else {
-        return kNoCodePoint;
-    }
-    if (text.size() - i < static_cast<std::size_t>(length))
-        return kNoCodePoint;
-    for (int k = 1; k < length; ++k) {
-        const std::uint8_t next = byte(i + static_cast<std::size_t>(k));
-        if ((next & 0xC0) != 0x80)
-            return kNoCodePoint;
-        c = (c << 6) | (next & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return kNoCodePoint;
-    i += static_cast<std::size_t>(length);
-    return c;
 }
 
 // The code points of `text`; false when it is no valid UTF-8.
@@ -198,16 +162,10 @@ std::size_t CutSequenceAtEnd(std::string_view bytes)
 // UTF-8 beyond ASCII, as Auto takes it.
 bool IsUtf8BeyondAscii(std::string_view bytes)
 {
-    return !IsAscii(bytes) && IsValidUtf8(bytes);
+    return !IsAscii(bytes) && IsUtf8(bytes);
 }
 
 }  // namespace
-
-bool IsValidUtf8(std::string_view text)
-{
-    std::vector<char32_t> points;
-    return CodePoints(text, points);
-}
 
 std::optional<TagCharset> TagCharsetNamed(std::string_view name)
 {

@@ -35,10 +35,6 @@ std::string DecodeEightBit(std::string_view bytes, TagCharset charset);
 // ASCII letters; Russian words are runs of such bytes.
 bool LooksLikeCp1251(std::string_view bytes);
 
-// True when `text` is valid UTF-8: shortest forms only, no surrogates,
-// nothing above U+10FFFF, no sequence cut short.
-bool IsValidUtf8(std::string_view text);
-
 // The text as the database takes it: cut at the first NUL; empty unless
 // valid UTF-8; control characters (U+0001-U+001F, U+007F-U+009F) turned
 // into spaces; white space (U+00A0 and the other Unicode spaces included)

@@ -29,6 +29,14 @@ enum class TMsgDlgType { mtError, mtInformation };
 // is this box with MessageForDisplay's rule and the stop icon.
 void ShowMessageBox(const std::string& text, TMsgDlgType type);
 
+// `words` (a program's command line after its name) without the options
+// that the window framework takes for itself from the argc and argv that
+// TApplication is given: on Qt its own (-platform NAME, -style NAME,
+// -reverse, ...), recognised by their exact names with one dash or two,
+// their value after "=" or in the next word, up to a "--"; on Win32 none.
+// The layer's own.
+std::vector<std::string> WithoutFrameworkOptions(const std::vector<std::string>& words);
+
 // Shows the error being handled in a catch block: a drumo::Exception's
 // message, another exception's what(), else a fixed text. Never throws, so
 // no error crosses a Qt frame or a window procedure.

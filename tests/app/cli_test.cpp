@@ -373,6 +373,15 @@ std::vector<CliCase> Cases()
          },
          {"-v"}, true, 0, StartsWith("1\tMPEG\tcaf\xe9.mp3 (not UTF-8)\nleft out: 0"), IsEmpty(),
          3862},
+        // Each line of the list is one name: a newline or a tab in a name
+        // is escaped.
+        {"VerboseEscapesControlCharacters",
+         [](const fs::path& card) {
+             test::MakeDatabaseFolders(card);
+             test::WriteFile(card / "two\nlines\t.mp3");
+         },
+         {"-v"}, true, 0, StartsWith("1\tMPEG\ttwo\\nlines\\t.mp3\nleft out: 0"), IsEmpty(),
+         3874},  // 14 bytes, as Песня.mp3
 #endif
         {"Help", CardWithSong, {"--help"}, true, 0,
          testing::AllOf(StartsWith("Usage: drumo-itunesdb-cli [OPTIONS] [FOLDER]\n"),

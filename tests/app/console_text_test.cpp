@@ -1,7 +1,9 @@
 // How the command line shows names: which bytes are UTF-8, the mark of a
-// name that is not, and text written to a file.
+// name that is not, a name's control characters escaped, and text written
+// to a file.
 #include "app/console_text.h"
 #include "tests/support/temp_folder.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +30,10 @@ class Utf8Bytes : public testing::TestWithParam<Utf8Case> {};
 TEST_P(Utf8Bytes, AreWellFormedOrNot)
 {
     EXPECT_EQ(IsUtf8(GetParam().bytes), GetParam().utf8);
-    EXPECT_EQ(ListedName(GetParam().bytes),
-              GetParam().utf8 ? GetParam().bytes : GetParam().bytes + " (not UTF-8)");
+    if (GetParam().bytes.find_first_of("\t\n") == std::string::npos) {
+        EXPECT_EQ(ListedName(GetParam().bytes),
+                  GetParam().utf8 ? GetParam().bytes : GetParam().bytes + " (not UTF-8)");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,6 +61,41 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"BeyondU10FFFF", "\xf4\x90\x80\x80", false},
         Utf8Case{"LeadF5", "\xf5\x80\x80\x80", false},
         Utf8Case{"ByteFF", "\xff\xfe", false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Each line of the listing is one name: a name's control characters are
+// escaped, every other byte kept.
+struct ListedCase {
+    const char* label;
+    std::string name;
+    std::string listed;
+};
+
+void PrintTo(const ListedCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class ListedNames : public testing::TestWithParam<ListedCase> {};
+
+TEST_P(ListedNames, HoldOneLineEach)
+{
+    EXPECT_EQ(ListedName(GetParam().name), GetParam().listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ListedNames,
+    testing::Values(
+        ListedCase{"Plain", "song.mp3", "song.mp3"},
+        ListedCase{"Newline", "two\nlines.mp3", "two\\nlines.mp3"},
+        ListedCase{"Tab", "tab\there.mp3", "tab\\there.mp3"},
+        ListedCase{"CarriageReturn", "back\r.mp3", "back\\r.mp3"},
+        ListedCase{"OtherControls", std::string("\x01\x1b[0m\x7f.mp3"),
+                   "\\x01\\x1b[0m\\x7f.mp3"},
+        ListedCase{"BackslashKept", "a\\b.mp3", "a\\b.mp3"},
+        ListedCase{"Utf8Kept", "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbd\xd1\x8f.mp3",
+                   "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbd\xd1\x8f.mp3"},
+        ListedCase{"NotUtf8AndANewline", "caf\xe9\n.mp3", "caf\xe9\\n.mp3 (not UTF-8)"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 constexpr char kName[] = "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbd\xd1\x8f \xe6\xad\x8c \xf0\x9f\x8e\xb8.mp3";

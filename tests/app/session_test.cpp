@@ -20,6 +20,9 @@
 #include <functional>
 #include <memory>
 
+// Every press as a command line without options asks for it.
+drumo::PressOptions StartPressOptions;
+
 namespace {
 
 constexpr char kDatabase[] = "iTunes/iTunes_Control/iTunes/iTunesdb";

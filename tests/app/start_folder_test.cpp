@@ -59,22 +59,14 @@ private:
     QString previous_;
 };
 
-// A program's arguments as main receives them.
-class Arguments {
-public:
-    explicit Arguments(const QList<QByteArray>& words) : words_(words)
-    {
-        for (QByteArray& word : words_)
-            argv_.push_back(word.data());
-        argv_.push_back(nullptr);
-    }
-    int argc() const { return static_cast<int>(words_.size()); }
-    char** argv() { return argv_.data(); }
-
-private:
-    QList<QByteArray> words_;
-    std::vector<char*> argv_;
-};
+// The window's command line of `words`, as the program reads it.
+drumo::CommandLine WindowCommandLine(const QList<QByteArray>& words)
+{
+    std::vector<std::string> read;
+    for (const QByteArray& word : words)
+        read.push_back(word.toStdString());
+    return drumo::ReadCommandLine(drumo::kWindowProgram, read);
+}
 
 }  // namespace
 
@@ -121,11 +113,10 @@ void StartFolderTest::startFolder()
     fs::create_symlink("loop", path(parentPath + "/loop"));
     fs::current_path(path(start));
 
-    Arguments arguments(folder.isEmpty() ? QList<QByteArray>{"drumo-itunesdb"}
-                                         : QList<QByteArray>{"drumo-itunesdb", card});
+    const drumo::CommandLine line =
+        WindowCommandLine(folder.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{card});
     std::optional<int> end;
-    const BoxSeen box =
-        WatchForBox([&] { end = EnterStartFolder(arguments.argc(), arguments.argv()); });
+    const BoxSeen box = WatchForBox([&] { end = EnterStartFolder(line); });
 
     if (error != 0) {
         QCOMPARE(end, std::optional<int>(1));
@@ -176,10 +167,10 @@ void StartFolderTest::chooseFolder()
     QTemporaryDir card;
     QVERIFY(start.isValid() && card.isValid());
     QVERIFY(QDir::setCurrent(start.path()));
-    QList<QByteArray> words{"drumo-itunesdb", "--choose"};
+    QList<QByteArray> words{"--choose"};
     if (folderGiven)
         words.append(QFile::encodeName(card.path()));
-    Arguments arguments(words);
+    const drumo::CommandLine line = WindowCommandLine(words);
 
     bool asked = false;
     QString openedIn;
@@ -199,7 +190,7 @@ void StartFolderTest::chooseFolder()
         }
     });
     watch.start();
-    const std::optional<int> end = EnterStartFolder(arguments.argc(), arguments.argv());
+    const std::optional<int> end = EnterStartFolder(line);
     watch.stop();
     qputenv("USER", user);
 
@@ -255,12 +246,12 @@ void StartFolderTest::answersWithoutDisplay_data()
 
     QTest::newRow("--version") << QStringLiteral("--version")
                                << QStringLiteral("drumo-itunesdb 1\\.1\\.0\n");
-    QTest::newRow("-v") << QStringLiteral("-v") << QStringLiteral("drumo-itunesdb 1\\.1\\.0\n");
+    QTest::newRow("-V") << QStringLiteral("-V") << QStringLiteral("drumo-itunesdb 1\\.1\\.0\n");
     QTest::newRow("--help") << QStringLiteral("--help")
-                            << QStringLiteral("Usage: \\S*drumo-itunesdb \\[options\\] \\[FOLDER\\]\n"
+                            << QStringLiteral("Usage: drumo-itunesdb \\[OPTIONS\\] \\[FOLDER\\]\n"
                                               "(.|\n)*--choose(.|\n)*");
     QTest::newRow("-h") << QStringLiteral("-h")
-                        << QStringLiteral("Usage: \\S*drumo-itunesdb \\[options\\] \\[FOLDER\\]\n"
+                        << QStringLiteral("Usage: drumo-itunesdb \\[OPTIONS\\] \\[FOLDER\\]\n"
                                           "(.|\n)*");
 }
 
@@ -310,12 +301,18 @@ void StartFolderTest::wrongCommandLineWithoutDisplay_data()
     QTest::addColumn<QString>("error");   // standard error, exactly
 
     const QString hint = QStringLiteral("Try 'drumo-itunesdb --help'.\n");
-    const QString usage = QStringLiteral("Usage: \\S*drumo-itunesdb \\[options\\] \\[FOLDER\\]\n(.|\n)*");
+    const QString usage = QStringLiteral("Usage: drumo-itunesdb \\[OPTIONS\\] \\[FOLDER\\]\n(.|\n)*");
     QTest::newRow("unknown long option")
         << QStringList{"--frob"} << 2 << QString()
         << "drumo-itunesdb: unknown option '--frob'\n" + hint;
     QTest::newRow("unknown short option")
         << QStringList{"-x"} << 2 << QString() << "drumo-itunesdb: unknown option '-x'\n" + hint;
+    // -v is the command line's --verbose, which the window does not take.
+    QTest::newRow("-v, the command line's")
+        << QStringList{"-v"} << 2 << QString() << "drumo-itunesdb: unknown option '-v'\n" + hint;
+    QTest::newRow("-C, the command line's")
+        << QStringList{"-C", "card"} << 2 << QString()
+        << "drumo-itunesdb: unknown option '-C'\n" + hint;
     QTest::newRow("unknown option after a folder")
         << QStringList{"card", "--frob=1"} << 2 << QString()
         << "drumo-itunesdb: unknown option '--frob=1'\n" + hint;

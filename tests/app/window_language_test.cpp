@@ -101,12 +101,6 @@ int ReportDialog(int argc, char* argv[])
     application.Initialize();
     application.Title("Borvek iTunes ver 1.1");
 
-    std::vector<QByteArray> words = {"drumo-itunesdb", "--choose"};
-    std::vector<char*> choose;
-    for (QByteArray& word : words)
-        choose.push_back(word.data());
-    choose.push_back(nullptr);
-
     bool reported = false;
     QTimer watch;
     watch.setInterval(10);
@@ -128,7 +122,8 @@ int ReportDialog(int argc, char* argv[])
         dialog->reject();
     });
     watch.start();
-    const std::optional<int> end = EnterStartFolder(static_cast<int>(words.size()), choose.data());
+    const std::optional<int> end =
+        EnterStartFolder(drumo::ReadCommandLine(drumo::kWindowProgram, {"--choose"}));
     watch.stop();
     std::printf("end=%d\n", end.value_or(-1));
     return reported ? 0 : 1;
@@ -191,45 +186,33 @@ void WindowLanguageTest::folderDialog()
     QCOMPARE(Fact(run.out, "end"), QStringLiteral("0"));  // cancelled: the program ends with 0
 }
 
-// --help without a display: Qt's own headings in Qt's translation, our
-// descriptions from the catalogue.
+// --help without a display: the usage, the description and every option's
+// help line from the catalogue.
 void WindowLanguageTest::help_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("usage");    // how the first line starts
-    QTest::addColumn<QString>("options");  // Qt's heading of the options
-    QTest::addColumn<QString>("choose");   // the start of --choose's description
+    QTest::addColumn<QString>("usage");   // the first line
+    QTest::addColumn<QString>("choose");  // the start of --choose's description
 
-    QTest::newRow("ru_RU") << "ru_RU.UTF-8" << QString::fromUtf8("Использование: ")
-                           << QString::fromUtf8("Параметры:")
-                           << QString::fromUtf8("Без FOLDER спросить папку карты");
-    QTest::newRow("en_US") << "en_US.UTF-8" << "Usage: " << "Options:"
-                           << "Without FOLDER, ask for the card's folder";
+    QTest::newRow("ru_RU") << "ru_RU.UTF-8"
+                           << QString::fromUtf8("Использование: drumo-itunesdb [ПАРАМЕТРЫ] [ПАПКА]")
+                           << QString::fromUtf8("без ПАПКИ спросить папку карты");
+    QTest::newRow("en_US") << "en_US.UTF-8" << "Usage: drumo-itunesdb [OPTIONS] [FOLDER]"
+                           << "without FOLDER, ask for the card's folder";
 }
 
 void WindowLanguageTest::help()
 {
     QFETCH(QString, locale);
     QFETCH(QString, usage);
-    QFETCH(QString, options);
     QFETCH(QString, choose);
 
     const Run run = Start(QStringLiteral(DRUMO_WINDOW_PATH), {"--help"}, LocaleEnvironment(locale));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     const QStringList lines = run.out.split(QLatin1Char('\n'));
-    QVERIFY2(lines.front().startsWith(usage), qPrintable(run.out));
-    QVERIFY2(lines.front().endsWith(QLatin1String("drumo-itunesdb ") +
-                                    (locale.startsWith(QLatin1String("ru"))
-                                         ? QString::fromUtf8("[параметры]")
-                                         : QStringLiteral("[options]")) +
-                                    QLatin1String(" [FOLDER]")),
-             qPrintable(run.out));
-    QVERIFY2(lines.contains(options), qPrintable(run.out));
-    QVERIFY2(run.out.contains(QLatin1String("  --choose ")), qPrintable(run.out));
-    const QString afterChoose =
-        run.out.mid(run.out.indexOf(QLatin1String("--choose")) + 8).trimmed();
-    QVERIFY2(afterChoose.startsWith(choose), qPrintable(run.out));
+    QCOMPARE(lines.front(), usage);
+    QVERIFY2(run.out.contains(QLatin1String("      --choose   ") + choose), qPrintable(run.out));
 }
 
 // A wrong command line: told on standard error in the catalogue's words for

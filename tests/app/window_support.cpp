@@ -1,10 +1,16 @@
 #include "tests/app/window_support.h"
 
+#include "app/Unit1.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QObject>
 #include <QTest>
 #include <QTimer>
+
+// What every press of the form asks for: the default, as a command line
+// without options gives it.
+drumo::PressOptions StartPressOptions;
 
 namespace drumo::test {
 

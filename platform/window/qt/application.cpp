@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <algorithm>
 #include <string_view>
 
 namespace drumo {
@@ -130,6 +131,45 @@ void UseQtTranslations()
         QCoreApplication::installTranslator(translator);
     else
         delete translator;
+}
+
+std::vector<std::string> WithoutFrameworkOptions(const std::vector<std::string>& words)
+{
+    // QGuiApplication's, QApplication's and the X11 platform's.
+    constexpr std::string_view kWithValue[] = {
+        "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
+        "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display", "geometry",
+        "name", "title", "icon", "visual", "style", "stylesheet",
+    };
+    constexpr std::string_view kFlags[] = {
+        "reverse", "widgetcount", "testability", "nograb", "dograb", "sync", "cmap",
+    };
+    const auto among = [](std::string_view name, const auto& names) {
+        return std::find(std::begin(names), std::end(names), name) != std::end(names);
+    };
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string_view word = words[i];
+        if (word == "--") {
+            rest.insert(rest.end(), words.begin() + static_cast<std::ptrdiff_t>(i), words.end());
+            break;
+        }
+        std::string_view name = word.substr(word.starts_with("--") ? 2 : 1);
+        const std::size_t equals = name.find('=');
+        const bool valueGiven = equals != std::string_view::npos;
+        name = name.substr(0, equals);
+        if (!word.starts_with('-') || word.size() < 2) {
+            rest.push_back(words[i]);
+        } else if (!valueGiven && among(name, kFlags)) {
+            continue;
+        } else if (among(name, kWithValue)) {
+            if (!valueGiven && i + 1 < words.size())
+                ++i;  // its value
+        } else {
+            rest.push_back(words[i]);
+        }
+    }
+    return rest;
 }
 
 }  // namespace drumo

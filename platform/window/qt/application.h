@@ -33,11 +33,10 @@ private:
     std::unique_ptr<QApplication> qt_;
 };
 
-// Qt's own words (the buttons and labels of its dialogs, its command-line
-// parser's "Usage:" and "Options:") in the user's language: loads Qt's
-// translations for the locale (qtbase_ru.qm and the like, from Qt's
-// translations folder) into the Qt application object alive now, for as
-// long as it lives. Where the locale's are not installed, Qt's words stay
+// Qt's own words (the buttons and labels of its dialogs) in the user's
+// language: loads Qt's translations for the locale (qtbase_ru.qm and the
+// like, from Qt's translations folder) into the Qt application object alive
+// now, for as long as it lives. Where the locale's are not installed, Qt's words stay
 // English; without an application object it does nothing.
 void UseQtTranslations();
 

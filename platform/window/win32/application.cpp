@@ -218,4 +218,9 @@ void ShowMessageBox(const std::string& text, TMsgDlgType type)
         SetActiveWindow(active);
 }
 
+std::vector<std::string> WithoutFrameworkOptions(const std::vector<std::string>& words)
+{
+    return words;
+}
+
 }  // namespace drumo

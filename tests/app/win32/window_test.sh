@@ -382,10 +382,10 @@ while IFS='|' read -r locale arguments icon line code; do
     fi
     ended_with "$code" "$what: OK"
 done <<'CASES'
-ru_RU.UTF-8|--help|shown|=Использование: drumo-itunesdb [параметры] [FOLDER]|0
-en_US.UTF-8|--help|shown|=Usage: drumo-itunesdb [options] [FOLDER]|0
-en_US.UTF-8|-h|shown|=Usage: drumo-itunesdb [options] [FOLDER]|0
-en_US.UTF-8|/?|shown|=Usage: drumo-itunesdb [options] [FOLDER]|0
+ru_RU.UTF-8|--help|shown|=Использование: drumo-itunesdb [ПАРАМЕТРЫ] [ПАПКА]|0
+en_US.UTF-8|--help|shown|=Usage: drumo-itunesdb [OPTIONS] [FOLDER]|0
+en_US.UTF-8|-h|shown|=Usage: drumo-itunesdb [OPTIONS] [FOLDER]|0
+en_US.UTF-8|/?|shown|=Usage: drumo-itunesdb [OPTIONS] [FOLDER]|0
 en_US.UTF-8|-V|shown|~drumo-itunesdb [0-9]*.[0-9]*.[0-9]*|0
 ru_RU.UTF-8|--version|shown|~drumo-itunesdb [0-9]*.[0-9]*.[0-9]*|0
 ru_RU.UTF-8|--frob|shown|RU~*--frob*|2

@@ -1,0 +1,334 @@
+#include "app/command_line.h"
+
+#include "app/console_text.h"
+#include "app/messages.h"
+#include "tags/text.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace drumo {
+
+namespace {
+
+constexpr unsigned kBothPrograms = kCommandLineProgram | kWindowProgram;
+constexpr unsigned kEverySystem = kPosix | kWin32;
+
+constexpr OptionDescription kOptions[] = {
+    {OptionId::Directory, 'C', nullptr, ToTranslate("DIR"), kCommandLineProgram, kEverySystem,
+     ToTranslate("change to DIR first; FOLDER is taken from there"),
+     ToTranslate("option '-C' needs a folder")},
+    // The folder dialog is the Linux window's.
+    {OptionId::Choose, '\0', "choose", nullptr, kWindowProgram, kPosix,
+     ToTranslate("without FOLDER, ask for the card's folder before the window shows, as the "
+                 "desktop menu's entry does"),
+     nullptr},
+    {OptionId::Tags, '\0', "tags", nullptr, kBothPrograms, kEverySystem,
+     ToTranslate("list each song under the title, artist, album and genre of its tags, not "
+                 "under its file name and the fixed texts (kept where a tag gives none)"),
+     nullptr},
+    {OptionId::TagCharset, '\0', "tag-charset", "auto|latin1|cp1251", kBothPrograms, kEverySystem,
+     ToTranslate("how 8-bit tag text is read (default: auto, which tells Russian in code page "
+                 "1251 from Latin-1)"),
+     ToTranslate("option '--tag-charset' needs auto, latin1 or cp1251")},
+    {OptionId::Verbose, 'v', "verbose", nullptr, kCommandLineProgram, kEverySystem,
+     ToTranslate("list the names taken, the names left out beyond 25, with --tags the files "
+                 "without readable tags, and the file written"),
+     nullptr},
+    {OptionId::Help, 'h', "help", nullptr, kBothPrograms, kEverySystem,
+     ToTranslate("show this help and exit"), nullptr},
+    {OptionId::Version, 'V', "version", nullptr, kBothPrograms, kEverySystem,
+     ToTranslate("show the version and exit"), nullptr},
+};
+
+// What each program says of itself under its usage, and after its options.
+const char* Description(Program program)
+{
+    return program == kCommandLineProgram
+               ? ToTranslate("Write iTunes/iTunes_Control/iTunes/iTunesdb for up to 25 .mp3 and "
+                             ".m4a files of FOLDER, the root of the phone's memory card "
+                             "(default: the current folder).")
+               : ToTranslate("Write the music database of a Motorola E398 memory card, "
+                             "iTunes/iTunes_Control/iTunes/iTunesdb, for up to 25 .mp3 and .m4a "
+                             "files of FOLDER, the card's root folder (default: the current "
+                             "folder), at each press of the button.");
+}
+
+const char* Epilogue(Program program)
+{
+    return program == kCommandLineProgram
+               ? ToTranslate("Exit status: 0 written, 1 failed, 2 wrong usage.")
+               : nullptr;
+}
+
+CommandLine WrongUsage(std::string error)
+{
+    CommandLine line;
+    line.action = CommandLine::Action::WrongUsage;
+    line.error = std::move(error);
+    return line;
+}
+
+CommandLine Decided(CommandLine::Action action)
+{
+    CommandLine line;
+    line.action = action;
+    return line;
+}
+
+const OptionDescription* LongOption(Program program, std::string_view name)
+{
+    for (const OptionDescription& option : kOptions) {
+        if (option.longName != nullptr && name == option.longName && Takes(program, option))
+            return &option;
+    }
+    return nullptr;
+}
+
+const OptionDescription* ShortOption(Program program, char name)
+{
+    for (const OptionDescription& option : kOptions) {
+        if (option.shortName != '\0' && name == option.shortName && Takes(program, option))
+            return &option;
+    }
+    return nullptr;
+}
+
+// Takes `option` (and its `value`) into `line`. Returns false with
+// line.action decided when the option decides the command line: help, the
+// version, or a value in error.
+bool Take(const OptionDescription& option, std::string_view value, CommandLine& line)
+{
+    switch (option.id) {
+    case OptionId::Directory:
+        line.directories.emplace_back(value);
+        return true;
+    case OptionId::Choose:
+        line.choose = true;
+        return true;
+    case OptionId::Tags:
+        line.press.tags = true;
+        return true;
+    case OptionId::TagCharset:
+        if (const auto charset = TagCharsetNamed(value)) {
+            line.press.tagCharset = *charset;
+            return true;
+        }
+        line = WrongUsage(Substitute(
+            Translated("invalid value '%1' for '--tag-charset': auto, latin1 or cp1251"), {value}));
+        return false;
+    case OptionId::Verbose:
+        line.verbose = true;
+        return true;
+    case OptionId::Help:
+        line = Decided(CommandLine::Action::Help);
+        return false;
+    case OptionId::Version:
+        line = Decided(CommandLine::Action::Version);
+        return false;
+    }
+    return true;
+}
+
+// The names of an option as --help shows them: "-v, --verbose", "-C DIR",
+// "    --tag-charset=auto|latin1|cp1251" (a long name alone is indented to
+// stand under the others' long names); and "/?" beside help where the
+// system asks for help so.
+std::string OptionNames(const OptionDescription& option, bool aligned)
+{
+    std::string names;
+    if (option.shortName != '\0')
+        names = std::string("-") + option.shortName;
+    else if (aligned)
+        names = "    ";
+    if (option.longName != nullptr) {
+        names += option.shortName != '\0' ? ", --" : "--";
+        names += option.longName;
+    }
+    if (option.argument != nullptr) {
+        names += option.longName != nullptr ? '=' : ' ';
+        names += Translated(option.argument);
+    }
+    if (option.id == OptionId::Help && kSystemHelpWord != nullptr)
+        names.append(", ").append(kSystemHelpWord);
+    return names;
+}
+
+// The number of characters (code points) of UTF-8 text.
+std::size_t Width(std::string_view text)
+{
+    std::size_t width = 0;
+    for (const char c : text)
+        width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return width;
+}
+
+// `text` broken at spaces into lines of at most `width` characters (a
+// longer word on a line of its own), each but the first started with
+// `indent`, each ended with a newline.
+std::string Wrapped(std::string_view text, std::size_t width, std::string_view indent)
+{
+    std::string wrapped;
+    std::size_t lineWidth = 0;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+        if (lineWidth > 0 && lineWidth + 1 + Width(word) > width) {
+            wrapped += "\n";
+            wrapped += indent;
+            lineWidth = 0;
+        } else if (lineWidth > 0) {
+            wrapped += ' ';
+            ++lineWidth;
+        }
+        wrapped += word;
+        lineWidth += Width(word);
+    }
+    return wrapped + "\n";
+}
+
+std::string UsageLine(Program program)
+{
+    return Substitute(Translated("Usage: %1 [OPTIONS] [FOLDER]"), {ProgramName(program)});
+}
+
+}  // namespace
+
+std::span<const OptionDescription> Options()
+{
+    return kOptions;
+}
+
+bool Takes(Program program, const OptionDescription& option)
+{
+    return (option.programs & program) != 0 && (option.systems & kThisSystem) != 0;
+}
+
+CommandLine ReadCommandLine(Program program, const std::vector<std::string>& words)
+{
+    CommandLine line;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string_view word = words[i];
+        // The value of an option: the rest of its word, or else the next
+        // word; false when there is none.
+        const auto value = [&](std::string_view rest, std::string_view& taken) {
+            if (!rest.empty() || i + 1 == words.size()) {
+                taken = rest;
+                return !rest.empty();
+            }
+            taken = words[++i];
+            return true;
+        };
+        if (!optionsEnded && kSystemHelpWord != nullptr && word == kSystemHelpWord)
+            return Decided(CommandLine::Action::Help);
+        if (optionsEnded || word.size() < 2 || word[0] != '-') {
+            if (line.folderGiven)
+                return WrongUsage(Substitute(Translated("unexpected argument '%1'"), {word}));
+            line.folder = word;
+            line.folderGiven = true;
+        } else if (word == "--") {
+            optionsEnded = true;
+        } else if (word.starts_with("--")) {
+            const std::size_t equals = word.find('=');
+            const OptionDescription* option = LongOption(program, word.substr(2, equals - 2));
+            if (option == nullptr || (option->argument == nullptr && equals != word.npos))
+                return WrongUsage(Substitute(Translated("unknown option '%1'"), {word}));
+            std::string_view taken;
+            if (option->argument != nullptr && equals != word.npos)
+                taken = word.substr(equals + 1);
+            else if (option->argument != nullptr && !value({}, taken))
+                return WrongUsage(Translated(option->noArgument));
+            if (!Take(*option, taken, line))
+                return line;
+        } else {
+            for (std::size_t j = 1; j < word.size(); ++j) {
+                const OptionDescription* option = ShortOption(program, word[j]);
+                if (option == nullptr) {
+                    const char name[] = {'-', word[j]};
+                    return WrongUsage(Substitute(Translated("unknown option '%1'"),
+                                                 {std::string_view(name, 2)}));
+                }
+                std::string_view taken;
+                if (option->argument != nullptr) {
+                    if (!value(word.substr(j + 1), taken))
+                        return WrongUsage(Translated(option->noArgument));
+                    j = word.size();
+                }
+                if (!Take(*option, taken, line))
+                    return line;
+            }
+        }
+    }
+    return line;
+}
+
+std::string_view ProgramName(Program program)
+{
+    return program == kCommandLineProgram ? "drumo-itunesdb-cli" : "drumo-itunesdb";
+}
+
+std::string VersionText(Program program)
+{
+    return std::string(ProgramName(program)) + " " + DRUMO_VERSION;
+}
+
+std::string HelpText(Program program)
+{
+    constexpr std::size_t kWidth = 72;  // of the whole line
+    constexpr std::size_t kColumn = 17;  // where what an option does starts
+    const std::string indent(kColumn, ' ');
+    std::string help = UsageLine(program) + "\n" +
+                       Wrapped(Translated(Description(program)), kWidth, "") + "\n";
+    for (const OptionDescription& option : kOptions) {
+        if (!Takes(program, option))
+            continue;
+        std::string names = "  " + OptionNames(option, true);
+        if (Width(names) + 2 > kColumn)
+            names.append("\n").append(indent);
+        else
+            names.append(kColumn - Width(names), ' ');
+        help += names + Wrapped(Translated(option.help), kWidth - kColumn, indent);
+    }
+    if (const char* epilogue = Epilogue(program))
+        help.append("\n").append(Wrapped(Translated(epilogue), kWidth, ""));
+    return help;
+}
+
+std::string HelpBoxText(Program program)
+{
+    std::string help = UsageLine(program) + "\n\n" + Translated(Description(program)) + "\n";
+    for (const OptionDescription& option : kOptions) {
+        if (Takes(program, option))
+            help.append("\n")
+                .append(OptionNames(option, false))
+                .append("\n        ")
+                .append(Translated(option.help));
+    }
+    if (const char* epilogue = Epilogue(program))
+        help += std::string("\n\n") + Translated(epilogue);
+    return help;
+}
+
+std::optional<int> AnswerOnConsole(Program program, const CommandLine& line)
+{
+    switch (line.action) {
+    case CommandLine::Action::Start:
+        return std::nullopt;
+    case CommandLine::Action::Help:
+        WriteText(stdout, HelpText(program));
+        return 0;
+    case CommandLine::Action::Version:
+        std::printf("%s\n", VersionText(program).c_str());
+        return 0;
+    case CommandLine::Action::WrongUsage:
+        break;
+    }
+    const std::string name(ProgramName(program));
+    WriteText(stderr, name + ": " + line.error + "\n" +
+                          Substitute(Translated("Try '%1 --help'."), {name}) + "\n");
+    return 2;
+}
+
+}  // namespace drumo
