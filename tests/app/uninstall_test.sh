@@ -46,8 +46,8 @@ ln -s "$build" "$tmp/tree/build-run"
 PATH=$(dirname "$cmake"):$PATH
 has_icon_cache=$(command -v gtk-update-icon-cache || command -v gtk4-update-icon-cache || true)
 
-# Our names, as files and folders are named and as files name us.
-ours='drumo|io\.github\.drumo'
+# Our name, as files and folders are named and as files name us.
+ours=drumo
 
 # Runs the README's COMMAND with HOME, in the tree.
 readme() {
@@ -56,7 +56,7 @@ readme() {
         fail "HOME='$home' $command: $(cat "$tmp/run.log")"
 }
 
-# Every file under SHARE's prefix with its checksum, but the caches.
+# Every file under the PREFIX with its checksum, but the caches.
 snapshot() {
     (cd "$1" && find . -type f ! -name mimeinfo.cache ! -name icon-theme.cache -print0 |
         sort -z | xargs -0r sha256sum)
@@ -109,9 +109,9 @@ ENTRY
     printf 'inode/directory=drumo-itunesdb.desktop;\n' >> "$prefix/share/applications/mimeinfo.cache"
 
     readme "$home" "$remove_command"
-    find "$prefix" | grep -E "$ours" > "$tmp/left" &&
+    find "$prefix" | grep -i "$ours" > "$tmp/left" &&
         fail "HOME='$home': left behind after the removal:"$'\n'"$(cat "$tmp/left")"
-    grep -rlE "$ours" "$prefix" > "$tmp/naming" &&
+    grep -rli "$ours" "$prefix" > "$tmp/naming" &&
         fail "HOME='$home': files that still name us after the removal:"$'\n'"$(cat "$tmp/naming")"
     snapshot "$prefix" > "$tmp/after"
     cmp -s "$tmp/before" "$tmp/after" ||
@@ -119,7 +119,7 @@ ENTRY
     grep -qxF 'text/x-other=other.desktop;' "$prefix/share/applications/mimeinfo.cache" 2>/dev/null ||
         fail "HOME='$home': mimeinfo.cache lost the other program's entry, or is gone"
     if [ -n "$has_icon_cache" ]; then
-        [ -f "$prefix/share/icons/hicolor/icon-theme.cache" ] && grep -q other "$prefix/share/icons/hicolor/icon-theme.cache" ||
+        grep -q other "$prefix/share/icons/hicolor/icon-theme.cache" 2>/dev/null ||
             fail "HOME='$home': the icon cache lost the other program's icon, or is gone"
     fi
 
