@@ -109,7 +109,7 @@ ENTRY
     printf 'inode/directory=drumo-itunesdb.desktop;\n' >> "$prefix/share/applications/mimeinfo.cache"
 
     readme "$home" "$remove_command"
-    find "$prefix" | grep -i "$ours" > "$tmp/left" &&
+    (cd "$prefix" && find .) | grep -i "$ours" > "$tmp/left" &&
         fail "HOME='$home': left behind after the removal:"$'\n'"$(cat "$tmp/left")"
     grep -rli "$ours" "$prefix" > "$tmp/naming" &&
         fail "HOME='$home': files that still name us after the removal:"$'\n'"$(cat "$tmp/naming")"
