@@ -13,8 +13,19 @@ cmake_minimum_required(VERSION 3.25)
 #   cmake -P BUILD_DIR/uninstall.cmake
 
 set(manifest "${CMAKE_CURRENT_LIST_DIR}/install_manifest.txt")
-if(NOT EXISTS "${manifest}")
-    message(FATAL_ERROR "${manifest} is missing: nothing was installed from this build")
+set(record "${CMAKE_CURRENT_LIST_DIR}/install_destdir.txt")
+if(NOT EXISTS "${manifest}" OR NOT EXISTS "${record}")
+    message(FATAL_ERROR "Nothing to remove: this build has not been installed "
+        "(no ${manifest} or ${record})")
+endif()
+# After a staged install the manifest names files that this build did not
+# put there (those of an installed package, maybe): nothing is removed.
+file(READ "${record}" destdir)
+if(NOT destdir STREQUAL "")
+    message(FATAL_ERROR "Nothing removed: the last install of this build was staged "
+        "under DESTDIR ${destdir} (as cpack stages the package), and ${manifest} "
+        "lists the files as a package would install them. Install again "
+        "(cmake --install), then remove.")
 endif()
 
 # Takes the first line of the variable TEXT_VAR into LINE_VAR. Lines, not

@@ -8,7 +8,8 @@
 # the other programs' files untouched, and the caches shared with them
 # (mimeinfo.cache, the icon theme's cache) still there, refreshed so that
 # they no longer name our entry or icons. The README.ru.md's commands are
-# the README's. A second removal finds everything gone and still succeeds.
+# the README's. A second removal finds everything gone and still succeeds;
+# one after a staged install removes nothing.
 #
 #   uninstall_test.sh CMAKE BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -130,6 +131,28 @@ ENTRY
 }
 
 check_home "$tmp/home"
+
+# After a staged install (DESTDIR, as cpack stages the package) the manifest
+# lists the files as a package would put them, here over the user's own
+# install: the removal refuses and removes nothing, not the user's files
+# nor the staged ones. Installed again, the removal takes it all.
+home=$tmp/home
+readme "$home" "$install_command"
+DESTDIR=$tmp/stage "$cmake" --install "$build" --prefix "$home/.local" > "$tmp/stage.log" 2>&1 ||
+    fail "the staged install failed: $(cat "$tmp/stage.log")"
+snapshot "$home/.local" > "$tmp/before-staged"
+(cd "$tmp/tree" && HOME=$home bash -c "$remove_command") > "$tmp/run.log" 2>&1 &&
+    fail "after a staged install the removal succeeded: $(cat "$tmp/run.log")"
+grep -q 'staged' "$tmp/run.log" || fail "the removal after a staged install does not say why: $(cat "$tmp/run.log")"
+snapshot "$home/.local" | cmp -s - "$tmp/before-staged" ||
+    fail "the removal after a staged install changed the user's install"
+[ -f "$tmp/stage$home/.local/share/applications/drumo-itunesdb.desktop" ] ||
+    fail "the removal after a staged install removed the staged files"
+readme "$home" "$install_command"
+readme "$home" "$remove_command"
+(cd "$home/.local" && find .) | grep -i "$ours" > "$tmp/left" &&
+    fail "installed again after a staged install and removed, left behind:"$'\n'"$(cat "$tmp/left")"
+
 # shellcheck disable=SC2016 # a literal $ in the folder's name
 check_home "$tmp/"'Мой [дом] "$HOME" & co'
 [ -n "$has_icon_cache" ] || echo "note: no gtk-update-icon-cache: the icon cache is not checked"
