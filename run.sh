@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the two programs (no tests) in build-run/,
-# and starts the window in FOLDER, or in the caller's current folder.
+# and starts the window in FOLDER; without one the window first asks for the
+# card's folder, as the desktop menu's entry does (--choose). Options before
+# FOLDER go to the window (./run.sh --tags FOLDER).
 #
-#   ./run.sh [FOLDER]
+#   ./run.sh [OPTION...] [FOLDER]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$root/build-run
@@ -15,5 +17,5 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 echo "==> Building"
 cmake --build "$build" --parallel "$(nproc)"
 echo "==> The command-line program is $build/app/drumo-itunesdb-cli"
-echo "==> Starting the window in ${1:-$PWD}"
-exec "$build/app/drumo-itunesdb" "$@"
+echo "==> Starting the window: drumo-itunesdb --choose $*"
+exec "$build/app/drumo-itunesdb" --choose "$@"

@@ -58,9 +58,12 @@ endif()
 message(STATUS "The menu entry and the file managers' actions start: ${drumo_exec_program}")
 
 # Installs SOURCE as DATADIR/FOLDER/NAME with each "Exec=<program>" line
-# starting the program as above. The rewritten copy is kept in the build
-# tree and only written when it changes, so that a second install of the
-# same prefix finds the files up to date.
+# starting the program as above, listed in install_manifest.txt as every
+# installed file is (file(INSTALL) notes it in the calling scope's
+# CMAKE_INSTALL_MANIFEST_FILES, here the function's, which is handed back).
+# The rewritten copy is kept in the build tree and only written when it
+# changes, so that a second install of the same prefix finds the files up
+# to date.
 function(drumo_install_launcher source folder name)
     file(READ "${source}" content)
     set(bare "\nExec=${DRUMO_PROGRAM}")
@@ -82,4 +85,5 @@ function(drumo_install_launcher source folder name)
     endif()
     drumo_installed_folder("${DRUMO_DATADIR}/${folder}" destination)
     file(INSTALL DESTINATION "${destination}" TYPE FILE FILES "${staged}")
+    set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()

@@ -2,7 +2,8 @@ cmake_minimum_required(VERSION 3.25)
 # Fails unless the desktop entry ENTRY starts EXECUTABLE with the folder it
 # is given (a folder dropped on its launcher), or asking for one when it is
 # started from the menu, claims no file type, is listed, names it as its
-# StartupWMClass, and is titled with the application's title; and unless its
+# StartupWMClass, is titled with the application's title and found by the
+# project's name in English and in Russian (Keywords); and unless its
 # action "tags" starts EXECUTABLE the same way with --tags, under a name in
 # English and one in Russian.
 file(READ "${ENTRY}" content)
@@ -29,6 +30,21 @@ foreach(line IN LISTS expected)
     if(at LESS 0)
         message(FATAL_ERROR "${ENTRY}: no line \"${line}\" in [Desktop Entry]")
     endif()
+endforeach()
+# Menus that search only Name, GenericName and Keywords find the entry by
+# the project's name, which its title does not hold.
+foreach(key Keywords Keywords[ru])
+    string(REGEX REPLACE "([][])" "\\\\\\1" pattern "${key}")
+    if(NOT entry MATCHES "\n${pattern}=([^\n]*)\n")
+        message(FATAL_ERROR "${ENTRY}: no line ${key}= in [Desktop Entry]")
+    endif()
+    set(keywords "${CMAKE_MATCH_1}")
+    foreach(keyword Drumo "Drumo iTunesdb")
+        string(FIND ";${keywords}" ";${keyword};" at)
+        if(at LESS 0)
+            message(FATAL_ERROR "${ENTRY}: ${key} does not hold \"${keyword}\": ${keywords}")
+        endif()
+    endforeach()
 endforeach()
 # A file type of its own would make it the default opener of folders on a
 # desktop without one; the file managers' actions offer it instead.

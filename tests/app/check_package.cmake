@@ -47,6 +47,12 @@ foreach(launcher
         endif()
     endforeach()
 endforeach()
+# The desktop's caches are shared with every other package and made by the
+# system's triggers: one shipped in the package would go with its removal.
+file(GLOB_RECURSE caches ${root}/mimeinfo.cache ${root}/icon-theme.cache)
+if(caches)
+    message(FATAL_ERROR "the package holds shared caches: ${caches}")
+endif()
 foreach(page
         man1/drumo-itunesdb.1.gz man1/drumo-itunesdb-cli.1.gz
         ru/man1/drumo-itunesdb.1.gz ru/man1/drumo-itunesdb-cli.1.gz)
