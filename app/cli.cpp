@@ -202,6 +202,18 @@ void PrintFilesWithoutTags(const drumo::PressReport& report)
     }
 }
 
+// The files whose reading the tag reader did not finish, or finished with
+// a failure, and what happened.
+void PrintTagNotes(const drumo::PressReport& report)
+{
+    for (const drumo::TagNote& note : report.tagNotes)
+        drumo::WriteText(stdout,
+                         drumo::Substitute(drumo::Translated("tags of %1: %2"),
+                                           {drumo::ListedName(drumo::FileName(report.names, note.track)),
+                                            note.what}) +
+                             "\n");
+}
+
 void PrintFileWritten(std::size_t length)
 {
     drumo::WriteText(stdout, drumo::Substitute(drumo::TranslatedPlural("written: %1, %2 byte",
@@ -256,8 +268,10 @@ int main(int argc, char* argv[])
     }
     if (options.verbose) {
         PrintNamesTaken(report.names);
-        if (options.press.tags && !failed)
+        if (options.press.tags && !failed) {
             PrintFilesWithoutTags(report);
+            PrintTagNotes(report);
+        }
         if (!failed)
             PrintFileWritten(report.length);
         std::fflush(stdout);
