@@ -14,9 +14,6 @@ namespace drumo {
 
 namespace {
 
-// The reader's start-up, up to its handshake, is not a file's: it has a
-// limit of its own, long enough for a loaded machine and a slow card.
-constexpr unsigned kHandshakeSeconds = 60;
 // How long a reader has to end by itself once its input is closed.
 constexpr unsigned kStopMilliseconds = 2000;
 
@@ -29,6 +26,13 @@ unsigned Setting(const char* name, unsigned fallback)
     const std::string_view view(text);
     const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
     return error == std::errc{} && end == view.data() + view.size() ? value : fallback;
+}
+
+// The reader's start-up, up to its handshake, is not a file's: it has a
+// limit of its own, long enough for a loaded machine and a slow card.
+unsigned HandshakeSeconds()
+{
+    return Setting("DRUMO_TAGS_START_SECONDS", 60);
 }
 
 ReaderLimits Limits()
@@ -99,9 +103,10 @@ void StartWithHandshake(const std::string& program, TagCharset charset, const Re
     buffer.clear();
     std::string_view body;
     std::size_t used = 0;
+    const unsigned handshakeSeconds = HandshakeSeconds();
     const Reply reply = NextReply(reader, buffer, body, used,
                                   std::chrono::steady_clock::now() +
-                                      std::chrono::seconds(kHandshakeSeconds));
+                                      std::chrono::seconds(handshakeSeconds));
     std::uint32_t version = 0;
     std::string why;
     if (reply == Reply::Ended) {
@@ -109,7 +114,7 @@ void StartWithHandshake(const std::string& program, TagCharset charset, const Re
                          {StopReader(reader, kStopMilliseconds)});
     } else if (reply == Reply::TimedOut) {
         why = Substitute(Translated("it gave no handshake within %1 s"),
-                         {std::to_string(kHandshakeSeconds)});
+                         {std::to_string(handshakeSeconds)});
     } else if (reply == Reply::Malformed || !DecodeHello(body, version)) {
         why = Translated("its first answer is no handshake");
     } else if (version != TagProtocolVersion) {

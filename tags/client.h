@@ -36,7 +36,8 @@ std::string InstalledTagReader();
 // The limits: DRUMO_TAGS_FILE_SECONDS of wall-clock time for each file's
 // answer (default 60), DRUMO_TAGS_CPU_SECONDS of processor time for each
 // file (default 20), DRUMO_TAGS_MEMORY_MB of memory (default 512, 0 for
-// none), each from the environment when set there.
+// none), and DRUMO_TAGS_START_SECONDS for the reader's start up to its
+// handshake (default 60), each from the environment when set there.
 TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset,
                                       const std::string& program, std::vector<TagNote>& notes);
 
