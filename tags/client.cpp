@@ -5,7 +5,6 @@
 #include "tags/process.h"
 #include "tags/protocol.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <charconv>
 #include <string_view>
@@ -56,25 +55,24 @@ const char* CharsetName(TagCharset charset)
 }
 
 // The next whole message from the reader into `body` (kept in `buffer`),
-// waiting until `deadline`. An empty `why` on success; otherwise what went
-// wrong, and the reader is stopped.
+// waiting up to `seconds` for it.
 enum class Reply { Message, Ended, TimedOut, Malformed };
 
 Reply NextReply(ReaderProcess& reader, std::string& buffer, std::string_view& body,
-                std::size_t& used, std::chrono::steady_clock::time_point deadline)
+                std::size_t& used, unsigned seconds)
 {
+    const std::uint32_t start = MillisecondClock();
+    const std::uint64_t limit = std::uint64_t{seconds} * 1000;
     for (;;) {
         const TagFrame frame = NextTagMessage(buffer, body, used);
         if (frame == TagFrame::Complete)
             return Reply::Message;
         if (frame == TagFrame::Malformed)
             return Reply::Malformed;
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline)
+        const std::uint32_t waited = MillisecondClock() - start;
+        if (waited >= limit)
             return Reply::TimedOut;
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
-        switch (ReceiveFromReader(reader, buffer, static_cast<unsigned>(left))) {
+        switch (ReceiveFromReader(reader, buffer, static_cast<unsigned>(limit - waited))) {
         case ReaderOutput::Ended:
             return Reply::Ended;
         case ReaderOutput::TimedOut:
@@ -104,9 +102,7 @@ void StartWithHandshake(const std::string& program, TagCharset charset, const Re
     std::string_view body;
     std::size_t used = 0;
     const unsigned handshakeSeconds = HandshakeSeconds();
-    const Reply reply = NextReply(reader, buffer, body, used,
-                                  std::chrono::steady_clock::now() +
-                                      std::chrono::seconds(handshakeSeconds));
+    const Reply reply = NextReply(reader, buffer, body, used, handshakeSeconds);
     std::uint32_t version = 0;
     std::string why;
     if (reply == Reply::Ended) {
@@ -157,9 +153,7 @@ TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset
                 what = Substitute(Translated("the tag reader ended (%1)"),
                                   {StopReader(reader, kStopMilliseconds)});
             } else {
-                const auto deadline =
-                    std::chrono::steady_clock::now() + std::chrono::seconds(limits.fileSeconds);
-                switch (NextReply(reader, buffer, body, used, deadline)) {
+                switch (NextReply(reader, buffer, body, used, limits.fileSeconds)) {
                 case Reply::Message:
                     if (DecodeTexts(body, answer)) {
                         buffer.erase(0, used);

@@ -26,6 +26,10 @@ struct ReaderLimits {
     unsigned fileSeconds = 0;      // wall-clock, per file
 };
 
+// A clock of milliseconds that only goes forward (it wraps after 49 days:
+// only differences of it count).
+std::uint32_t MillisecondClock();
+
 // The folder of the running program, with its separator at the end; empty
 // when the system does not tell it.
 std::string RunningProgramFolder();

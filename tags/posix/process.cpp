@@ -14,9 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 extern char** environ;
 
@@ -47,6 +45,14 @@ std::string Ending(int status)
 }
 
 }  // namespace
+
+std::uint32_t MillisecondClock()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000 +
+                                      static_cast<std::uint64_t>(now.tv_nsec) / 1000000);
+}
 
 std::string RunningProgramFolder()
 {
@@ -175,10 +181,12 @@ std::string StopReader(ReaderProcess& reader, unsigned milliseconds)
     CloseFd(reader.toReader);
     const auto pid = static_cast<pid_t>(reader.process);
     int status = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const std::uint32_t start = MillisecondClock();
     pid_t ended = 0;
-    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && MillisecondClock() - start < milliseconds) {
+        const timespec pause{0, 1000000};
+        nanosleep(&pause, nullptr);
+    }
     if (ended == 0) {
         kill(pid, SIGKILL);
         while ((ended = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {

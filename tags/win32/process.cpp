@@ -66,6 +66,11 @@ std::string Ending(DWORD code)
 
 }  // namespace
 
+std::uint32_t MillisecondClock()
+{
+    return GetTickCount();
+}
+
 std::string RunningProgramFolder()
 {
     std::wstring path(32768, L'\0');
