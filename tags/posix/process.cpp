@@ -64,16 +64,44 @@ std::string RunningProgramFolder()
     return path.substr(0, path.rfind('/') + 1);
 }
 
+namespace {
+
+// A pipe whose two ends lie above standard error: when the program runs
+// with a standard descriptor closed, a pipe end may take its number, and
+// the reader's own standard input and output are then not what they seem.
+bool HighPipe(int ends[2])
+{
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    for (int k = 0; k < 2; ++k) {
+        if (ends[k] > STDERR_FILENO)
+            continue;
+        const int moved = fcntl(ends[k], F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        const int error = errno;
+        close(ends[k]);
+        ends[k] = moved;
+        if (moved < 0) {
+            if (ends[1 - k] >= 0)
+                close(ends[1 - k]);
+            errno = error;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool StartReader(const std::string& program, const std::vector<std::string>& arguments,
                  ReaderProcess& reader, std::string& reason)
 {
     int input[2];
     int output[2];
-    if (pipe2(input, O_CLOEXEC) != 0) {
+    if (!HighPipe(input)) {
         reason = std::strerror(errno);
         return false;
     }
-    if (pipe2(output, O_CLOEXEC) != 0) {
+    if (!HighPipe(output)) {
         reason = std::strerror(errno);
         close(input[0]);
         close(input[1]);
