@@ -75,4 +75,20 @@ std::vector<std::string> DirectoryOrder(const std::filesystem::path& folder);
 // The number of descriptors (on Windows: handles) this process holds open.
 int OpenDescriptorCount();
 
+// Sets (or, with no value, removes) a variable of this process's
+// environment, which the programs it starts then inherit.
+void SetEnvironment(const char* name, const char* value);
+
+// An environment variable set for the object's lifetime, then removed.
+struct EnvironmentSetting {
+    std::string name;
+    EnvironmentSetting(const char* variable, const std::string& value) : name(variable)
+    {
+        SetEnvironment(variable, value.c_str());
+    }
+    ~EnvironmentSetting() { SetEnvironment(name.c_str(), nullptr); }
+    EnvironmentSetting(const EnvironmentSetting&) = delete;
+    EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+};
+
 }  // namespace drumo::test

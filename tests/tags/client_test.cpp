@@ -1,17 +1,22 @@
 // The press's side of the tag reader, against the real reader and against
 // a stand-in that misbehaves on request (standin_reader.cpp): in a real
 // card folder, with the limits lowered through the environment so that a
-// hang or a spin ends within a second or two.
+// hang or a spin ends within a second or two. The limits of processor time
+// and memory are Linux's rows: Wine enforces neither of a job object's.
 #include "tags/client.h"
 
 #include "platform/errors.h"
 #include "scan/scan.h"
+#include "tags/process.h"
+#include "tests/support/tag_reader.h"
 #include "tests/support/tagged_files.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,17 +31,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An environment variable set for the object's lifetime.
-struct Setting {
-    std::string name;
-    Setting(const char* variable, const std::string& value) : name(variable)
-    {
-        setenv(variable, value.c_str(), 1);
-    }
-    ~Setting() { unsetenv(name.c_str()); }
-    Setting(const Setting&) = delete;
-    Setting& operator=(const Setting&) = delete;
-};
+using Setting = test::EnvironmentSetting;
+
+// The stand-in lies beside this test program.
+std::string StandIn()
+{
+    return RunningProgramFolder() + "drumo_tag_standin_reader" DRUMO_EXECUTABLE_SUFFIX;
+}
 
 std::vector<std::string> Lines(const fs::path& file)
 {
@@ -87,7 +88,7 @@ TEST_P(StandInReader, OneFileMisbehavesAndTheOthersAreRead)
 
     std::vector<TagNote> notes;
     const TrackTextTable texts =
-        ReadTrackTextsInReader(card.names, TagCharset::Cp1251, DRUMO_STANDIN_READER, notes);
+        ReadTrackTextsInReader(card.names, TagCharset::Cp1251, StandIn(), notes);
 
     int misbehaving = 0;
     for (int k = 1; k <= card.names.count; ++k) {
@@ -113,13 +114,17 @@ TEST_P(StandInReader, OneFileMisbehavesAndTheOthersAreRead)
 INSTANTIATE_TEST_SUITE_P(
     Files, StandInReader,
     testing::Values(
+#ifdef _WIN32
+        Misbehaviour{"Crashes", "crash.mp3", "the tag reader ended (exception 0xC0000005)", true},
+#else
         Misbehaviour{"Crashes", "crash.mp3", "the tag reader ended (signal 11", true},
-        Misbehaviour{"Hangs", "hang.mp3", "the tag reader took more than 1 s", true},
         // SIGXCPU, the processor-time limit, well before the wall clock's.
         Misbehaviour{"SpinsPastItsProcessorTime", "spin.mp3", "the tag reader ended (signal 24",
                      true, "30"},
         // std::bad_alloc, not caught: SIGABRT.
         Misbehaviour{"EatsPastItsMemory", "eat.mp3", "the tag reader ended (signal 6", true},
+#endif
+        Misbehaviour{"Hangs", "hang.mp3", "the tag reader took more than 1 s", true},
         Misbehaviour{"EndsWithoutAnswer", "quit.mp3", "the tag reader ended (exit status 0)", true},
         Misbehaviour{"AnswersGarbage", "garbage.mp3", "the tag reader's answer is malformed", true},
         Misbehaviour{"AnnouncesFourGigabytes", "huge.mp3", "the tag reader's answer is malformed",
@@ -142,11 +147,11 @@ TEST_P(StandInWithoutHandshake, CannotBeStarted)
     ScannedCard card({"song.mp3"});
     std::vector<TagNote> notes;
     try {
-        ReadTrackTextsInReader(card.names, TagCharset::Auto, DRUMO_STANDIN_READER, notes);
+        ReadTrackTextsInReader(card.names, TagCharset::Auto, StandIn(), notes);
         ADD_FAILURE() << "no exception";
     } catch (const Exception& error) {
         EXPECT_EQ(error.Message(), std::string("cannot start the tag reader \"") +
-                                       DRUMO_STANDIN_READER + "\": " + GetParam().why);
+                                       StandIn() + "\": " + GetParam().why);
     }
     EXPECT_TRUE(notes.empty());
 }
@@ -161,6 +166,22 @@ INSTANTIATE_TEST_SUITE_P(
         NoHandshake{"Silent", "silent", "it gave no handshake within 1 s"}),
     [](const testing::TestParamInfo<NoHandshake>& info) { return info.param.label; });
 
+TEST(TagReaderProgram, ThatIsMissingIsNamed)
+{
+    const test::TempFolder folder;
+    const std::string missing = (folder.path / "missing").string();
+    ScannedCard card({"song.mp3"});
+    std::vector<TagNote> notes;
+    try {
+        ReadTrackTextsInReader(card.names, TagCharset::Auto, missing, notes);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message().rfind("cannot start the tag reader \"" + missing + "\": ", 0), 0u)
+            << error.Message();
+    }
+}
+
+#ifndef _WIN32
 // Programs that are no reader at all, each in a folder of its own.
 TEST(TagReaderProgram, ThatCannotRunIsNamedWithTheReason)
 {
@@ -192,6 +213,8 @@ TEST(TagReaderProgram, ThatCannotRunIsNamedWithTheReason)
     }
 }
 
+#endif
+
 // The real reader, as the press starts it: the texts in-process reading
 // gives, and the reading asked for (cp1251 here) handed down.
 TEST(TagReaderProgram, ReadsWhatTheTagsGive)
@@ -200,22 +223,20 @@ TEST(TagReaderProgram, ReadsWhatTheTagsGive)
     const test::CurrentFolder inside(temp.path);
     test::WriteFile(temp.path / "kino.mp3",
                     test::MpegAudio() + test::Id3v1("\xC3\xF0\xF3\xEF\xEF\xE0", "\xCA\xE8\xED\xEE", "", 17));
-    test::WriteFile(temp.path / "fifo.mp3", "");
-    fs::remove(temp.path / "fifo.mp3");
-    mkfifo((temp.path / "fifo.mp3").c_str(), 0644);
+    test::WriteFile(temp.path / "untagged.m4a", "no MP4 file");
     NameTable names;
     ScanMusicFiles(names);
     std::vector<TagNote> notes;
     const TrackTextTable texts =
-        ReadTrackTextsInReader(names, TagCharset::Latin1, DRUMO_TAG_READER, notes);
+        ReadTrackTextsInReader(names, TagCharset::Latin1, test::BuiltTagReader(), notes);
     const TrackTextTable cp1251 =
-        ReadTrackTextsInReader(names, TagCharset::Cp1251, DRUMO_TAG_READER, notes);
+        ReadTrackTextsInReader(names, TagCharset::Cp1251, test::BuiltTagReader(), notes);
     for (int k = 1; k <= names.count; ++k) {
         if (FileName(names, k) == "kino.mp3") {
             EXPECT_EQ(texts[k - 1], (TrackTexts{"Ãðóïïà", "Êèíî", "", "Rock"}));
             EXPECT_EQ(cp1251[k - 1], (TrackTexts{"Группа", "Кино", "", "Rock"}));
         } else {
-            EXPECT_EQ(texts[k - 1], TrackTexts{});  // a FIFO is never opened
+            EXPECT_EQ(texts[k - 1], TrackTexts{});
         }
     }
     EXPECT_TRUE(notes.empty());
