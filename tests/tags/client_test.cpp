@@ -115,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, StandInReader,
     testing::Values(
 #ifdef _WIN32
-        Misbehaviour{"Crashes", "crash.mp3", "the tag reader ended (exception 0xC0000005)", true},
+        // Wine's debugger writes its report of the crash to the crashed
+        // program's standard output: under Wine that is the answer.
+        Misbehaviour{"Crashes", "crash.mp3", "the tag reader's answer is malformed", true},
 #else
         Misbehaviour{"Crashes", "crash.mp3", "the tag reader ended (signal 11", true},
         // SIGXCPU, the processor-time limit, well before the wall clock's.
