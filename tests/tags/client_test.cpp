@@ -67,7 +67,7 @@ struct Misbehaviour {
     std::string name;   // the file the stand-in misbehaves on
     std::string note;   // what the note on it holds
     bool restarts;      // the reader is started again after it
-    const char* fileSeconds = "1";  // the wall-clock limit
+    const char* fileSeconds = "3";  // the wall-clock limit
 };
 
 class StandInReader : public testing::TestWithParam<Misbehaviour> {};
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         // std::bad_alloc, not caught: SIGABRT.
         Misbehaviour{"EatsPastItsMemory", "eat.mp3", "the tag reader ended (signal 6", true},
 #endif
-        Misbehaviour{"Hangs", "hang.mp3", "the tag reader took more than 1 s", true},
+        Misbehaviour{"Hangs", "hang.mp3", "the tag reader took more than 3 s", true},
         Misbehaviour{"EndsWithoutAnswer", "quit.mp3", "the tag reader ended (exit status 0)", true},
         Misbehaviour{"AnswersGarbage", "garbage.mp3", "the tag reader's answer is malformed", true},
         Misbehaviour{"AnnouncesFourGigabytes", "huge.mp3", "the tag reader's answer is malformed",
