@@ -82,7 +82,13 @@ TEST_P(StandInReader, OneFileMisbehavesAndTheOthersAreRead)
     const Setting logSetting("DRUMO_STANDIN_LOG", log.string());
     const Setting wall("DRUMO_TAGS_FILE_SECONDS", c.fileSeconds);
     const Setting cpu("DRUMO_TAGS_CPU_SECONDS", "1");
-    const Setting memory("DRUMO_TAGS_MEMORY_MB", "256");
+    // The sanitized suite sets no memory limit (DRUMO_TAGS_MEMORY_MB=0):
+    // AddressSanitizer cannot run in a bounded address space.
+    const char* given = std::getenv("DRUMO_TAGS_MEMORY_MB");
+    const std::string megabytes = given != nullptr ? given : "256";
+    if (c.name == "eat.mp3" && megabytes == "0")
+        GTEST_SKIP() << "no memory limit to run into";
+    const Setting memory("DRUMO_TAGS_MEMORY_MB", megabytes);
     ScannedCard card({"first.mp3", c.name, "last.m4a"});
     ASSERT_EQ(card.names.count, 3);
 
@@ -108,7 +114,7 @@ TEST_P(StandInReader, OneFileMisbehavesAndTheOthersAreRead)
     const std::size_t expected = c.restarts && misbehaving < card.names.count ? 2 : 1;
     ASSERT_EQ(starts.size(), expected);
     for (const std::string& start : starts)
-        EXPECT_EQ(start, "start --tag-charset=cp1251 --memory-mb=256 --cpu-seconds=1");
+        EXPECT_EQ(start, "start --tag-charset=cp1251 --memory-mb=" + megabytes + " --cpu-seconds=1");
 }
 
 INSTANTIATE_TEST_SUITE_P(

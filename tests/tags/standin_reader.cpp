@@ -16,6 +16,7 @@
 #include "tags/reader/io.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -93,6 +94,8 @@ int main(int argc, char* argv[])
         drumo::RenewCpuLimit(cpu);
         drumo::TagAnswer answer;
         if (name.find("crash") != std::string::npos) {
+            // The system's own ending, not a sanitizer's report of it.
+            std::signal(SIGSEGV, SIG_DFL);
             volatile int* volatile nowhere = nullptr;
             *nowhere = 1;
         } else if (name.find("hang") != std::string::npos) {
