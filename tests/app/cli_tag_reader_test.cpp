@@ -5,6 +5,7 @@
 // names the program looked for and why, in the user's language, and leaves
 // the database as it was; with a reader that crashes on one file, the press
 // completes and -v says what happened to that file.
+#include "tests/support/tag_reader.h"
 #include "tests/support/tagged_files.h"
 #include "tests/support/temp_folder.h"
 
@@ -131,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CliWithTagReader, ACrashOnOneFileIsNamedAndThePressCompletes)
 {
+    const test::ReaderCrashesPlainly plainly;
     const InstallTree tree(DRUMO_STANDIN_READER);
     test::TempFolder card;
     test::MakeDatabaseFolders(card.path);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "tags/process.h"
+#include "tests/support/temp_folder.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace drumo::test {
@@ -12,5 +14,18 @@ inline std::string BuiltTagReader()
 {
     return RunningProgramFolder() + DRUMO_TAG_READER_FROM_TEST;
 }
+
+// For readers that crash on purpose (the stand-in, TagLib on a hostile
+// file): in a sanitized build their crash is the system's, as it is in any
+// other, not a sanitizer's report. (The option means nothing elsewhere.)
+struct ReaderCrashesPlainly {
+    EnvironmentSetting asan{"ASAN_OPTIONS", Appended("ASAN_OPTIONS", ":handle_segv=0")};
+
+    static std::string Appended(const char* name, const char* options)
+    {
+        const char* before = std::getenv(name);
+        return std::string(before != nullptr ? before : "") + options;
+    }
+};
 
 }  // namespace drumo::test

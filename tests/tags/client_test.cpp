@@ -77,6 +77,7 @@ class StandInReader : public testing::TestWithParam<Misbehaviour> {};
 TEST_P(StandInReader, OneFileMisbehavesAndTheOthersAreRead)
 {
     const Misbehaviour& c = GetParam();
+    const test::ReaderCrashesPlainly plainly;
     const test::TempFolder logFolder;
     const fs::path log = logFolder.path / "starts";
     const Setting logSetting("DRUMO_STANDIN_LOG", log.string());
@@ -121,9 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, StandInReader,
     testing::Values(
 #ifdef _WIN32
-        // Wine's debugger writes its report of the crash to the crashed
-        // program's standard output: under Wine that is the answer.
-        Misbehaviour{"Crashes", "crash.mp3", "the tag reader's answer is malformed", true},
+        Misbehaviour{"Crashes", "crash.mp3", "the tag reader ended (exit status 3)", true},
 #else
         Misbehaviour{"Crashes", "crash.mp3", "the tag reader ended (signal 11", true},
         // SIGXCPU, the processor-time limit, well before the wall clock's.

@@ -7,7 +7,7 @@
 // "version2" another version, "garbage" bytes that are no message, "short"
 // a cut message, "exit" none (it ends with status 3), "silent" none (it
 // waits). Each file is answered by its name: one holding "crash" ends it by
-// a write through a null pointer, "hang" has it wait, "spin" spend processor time, "eat" take
+// SIGSEGV (on Windows the run-time library ends it with status 3), "hang" has it wait, "spin" spend processor time, "eat" take
 // memory until it has none, "quit" end without an answer, "garbage" a
 // malformed answer, "huge" an answer of 4 GB announced, "fail" an answer
 // with a failure; any other is answered with its name as title and
@@ -94,10 +94,7 @@ int main(int argc, char* argv[])
         drumo::RenewCpuLimit(cpu);
         drumo::TagAnswer answer;
         if (name.find("crash") != std::string::npos) {
-            // The system's own ending, not a sanitizer's report of it.
-            std::signal(SIGSEGV, SIG_DFL);
-            volatile int* volatile nowhere = nullptr;
-            *nowhere = 1;
+            std::raise(SIGSEGV);
         } else if (name.find("hang") != std::string::npos) {
             Wait();
         } else if (name.find("spin") != std::string::npos) {
