@@ -209,11 +209,32 @@ std::string StopReader(ReaderProcess& reader, unsigned milliseconds)
     CloseFd(reader.toReader);
     const auto pid = static_cast<pid_t>(reader.process);
     int status = 0;
+    // The reader's end closes its output: waited for there, it is seen at
+    // once.
     const std::uint32_t start = MillisecondClock();
+    for (;;) {
+        const std::uint32_t waited = MillisecondClock() - start;
+        if (waited >= milliseconds)
+            break;
+        pollfd wait{Fd(reader.fromReader), POLLIN, 0};
+        const int ready = poll(&wait, 1, static_cast<int>(milliseconds - waited));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        char chunk[4096];
+        const ssize_t got = read(Fd(reader.fromReader), chunk, sizeof chunk);
+        if (got == 0 || (got < 0 && errno != EINTR))
+            break;
+    }
     pid_t ended = 0;
-    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && MillisecondClock() - start < milliseconds) {
-        const timespec pause{0, 1000000};
-        nanosleep(&pause, nullptr);
+    while ((ended = waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    if (ended == 0 && milliseconds > 0) {
+        // Its output closed, it is ending: a moment more.
+        const timespec pause{0, 200000};
+        for (int k = 0; k < 50 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++k)
+            nanosleep(&pause, nullptr);
     }
     if (ended == 0) {
         kill(pid, SIGKILL);
