@@ -15,6 +15,10 @@ namespace {
 
 // How long a reader has to end by itself once its input is closed.
 constexpr unsigned kStopMilliseconds = 2000;
+// The requests sent ahead of the answer awaited, at most, in bytes: well
+// within a pipe's buffer (64 KB, on Windows as CreatePipe is asked), so
+// that no write waits on a reader that hangs.
+constexpr std::size_t kAheadBytes = 16 * 1024;
 
 unsigned Setting(const char* name, unsigned fallback)
 {
@@ -140,16 +144,39 @@ TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset
     TrackTextTable texts;
     ReaderProcess reader;
     std::string buffer;
+    // The requests go ahead of the answers (the reader answers them in
+    // order), so that the files do not wait on a round trip each; file k's
+    // wall-clock limit starts when its answer is the one awaited.
+    std::vector<std::string> requests;
+    for (int k = 1; k <= names.count; ++k)
+        requests.push_back(EncodeRead(FileName(names, k), FileKind(names, k)));
+    int sent = 0;              // requests 1..sent went to the running reader
+    std::size_t ahead = 0;     // their bytes not yet answered
+    bool sendFailed = false;
     try {
         for (int k = 1; k <= names.count; ++k) {
-            if (!reader.started)
+            if (!reader.started) {
                 StartWithHandshake(path, charset, limits, static_cast<unsigned>(names.count - k + 1),
                                    reader, buffer);
+                sent = k - 1;
+                ahead = 0;
+                sendFailed = false;
+            }
+            while (!sendFailed && sent < names.count &&
+                   (sent < k || ahead + requests[static_cast<std::size_t>(sent)].size() <= kAheadBytes)) {
+                const std::string& request = requests[static_cast<std::size_t>(sent)];
+                if (!SendToReader(reader, request)) {
+                    sendFailed = true;  // it has ended: what it answered before is still read
+                    break;
+                }
+                ahead += request.size();
+                ++sent;
+            }
             std::string what;
             std::string_view body;
             std::size_t used = 0;
             TagAnswer answer;
-            if (!SendToReader(reader, EncodeRead(FileName(names, k), FileKind(names, k)))) {
+            if (sent < k) {
                 what = Substitute(Translated("the tag reader ended (%1)"),
                                   {StopReader(reader, kStopMilliseconds)});
             } else {
@@ -157,6 +184,7 @@ TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset
                 case Reply::Message:
                     if (DecodeTexts(body, answer)) {
                         buffer.erase(0, used);
+                        ahead -= requests[static_cast<std::size_t>(k - 1)].size();
                         texts[k - 1] = answer.texts;
                         if (!answer.failure.empty())
                             what = Substitute(Translated("the tag reader failed: %1"),

@@ -91,7 +91,8 @@ bool StartReader(const std::string& program, const std::vector<std::string>& arg
     HANDLE inputWrite = nullptr;
     HANDLE outputRead = nullptr;
     HANDLE outputWrite = nullptr;
-    if (!CreatePipe(&inputRead, &inputWrite, nullptr, 0)) {
+    // 64 KB for the requests, so that those sent ahead never wait.
+    if (!CreatePipe(&inputRead, &inputWrite, nullptr, 65536)) {
         reason = SystemText(GetLastError());
         return false;
     }
