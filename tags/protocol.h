@@ -14,7 +14,8 @@
 //   press → reader   Read   name, kind           one file of the current folder
 //   reader → press   Texts  [title] [artist] [album] [genre] [failure]
 //
-// The reader answers each Read with one Texts before it takes the next.
+// The reader answers the Reads with one Texts each, in their order; the
+// press may send several before the first answer.
 #pragma once
 
 #include "itdb/image.h"
