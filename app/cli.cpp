@@ -63,6 +63,18 @@ void PrintFilesWithoutTags(const drumo::PressReport& report)
     }
 }
 
+// The files whose reading the tag reader did not finish, or finished with
+// a failure, and what happened.
+void PrintTagNotes(const drumo::PressReport& report)
+{
+    for (const drumo::TagNote& note : report.tagNotes)
+        drumo::WriteText(stdout,
+                         drumo::Substitute(drumo::Translated("tags of %1: %2"),
+                                           {drumo::ListedName(drumo::FileName(report.names, note.track)),
+                                            note.what}) +
+                             "\n");
+}
+
 void PrintFileWritten(std::size_t length)
 {
     drumo::WriteText(stdout, drumo::Substitute(drumo::TranslatedPlural("written: %1, %2 byte",
@@ -107,8 +119,10 @@ int main(int argc, char* argv[])
     }
     if (line.verbose) {
         PrintNamesTaken(report.names);
-        if (line.press.tags && !failed)
+        if (line.press.tags && !failed) {
             PrintFilesWithoutTags(report);
+            PrintTagNotes(report);
+        }
         if (!failed)
             PrintFileWritten(report.length);
         std::fflush(stdout);

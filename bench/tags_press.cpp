@@ -16,7 +16,7 @@
 // as they are for a second press of the same card):
 //  - as programs: drumo-itunesdb-cli --tags -C DIR against
 //    drumo-itunesdb-cli -C DIR, each started and waited for. This is what a
-//    user's press costs; the target, at most 1.15 times the elapsed time
+//    user's press costs; the target, at most 1.25 times the elapsed time
 //    (median), is for this one.
 //  - in process: CreateDatabase() with and without the tags, called in the
 //    card folder by this program: the tags' own cost, without the start-up
@@ -28,10 +28,12 @@
 // the tags' album and the one without does not.
 #include "output/press.h"
 #include "platform/errors.h"
+#include "tags/process.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -59,7 +61,7 @@ namespace {
 
 constexpr int kMusicFiles = 25;
 constexpr std::size_t kPaddingBytes = 2048;
-constexpr double kTarget = 1.15;
+constexpr double kTarget = 1.25;
 constexpr char kAlbumMark[] = "Bench Album";
 
 using Bytes = std::vector<std::uint8_t>;
@@ -288,6 +290,12 @@ double Spawn(const std::vector<std::string>& argv)
 }
 
 const std::string kCliPath = Beside(DRUMO_CLI_PATH);
+double SpawnReader()
+{
+    return 0;
+}
+constexpr bool kReaderStart = false;  // measured on Linux only
+
 #else
 constexpr bool kCpuTimes = true;
 
@@ -322,6 +330,29 @@ double Spawn(const std::vector<std::string>& argv)
         Fail(argv[0] + " failed");
     return CpuSeconds(usage);
 }
+
+// Starts the tag reader with nothing to read, to its handshake and its end;
+// returns its CPU time.
+double SpawnReader()
+{
+    const std::string reader = DRUMO_TAG_READER_PATH;
+    char* args[] = {const_cast<char*>(reader.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    const int err = posix_spawn(&pid, args[0], &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0)
+        Fail("cannot start " + reader + ": " + std::strerror(err));
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        Fail(reader + " failed");
+    return CpuSeconds(usage);
+}
+constexpr bool kReaderStart = true;
 
 const std::string kCliPath = DRUMO_CLI_PATH;
 #endif
@@ -469,6 +500,10 @@ int main(int argc, char* argv[])
 
     drumo::PressOptions withTags;
     withTags.tags = true;
+#ifdef _WIN32
+    // The reader lies beside the programs, not beside this one.
+    withTags.tagReader = drumo::RunningProgramFolder() + DRUMO_TAG_READER_RELATIVE;
+#endif
     const drumo::PressOptions without;
 
     // The press with tags must list them, the one without must not.
@@ -499,6 +534,17 @@ int main(int argc, char* argv[])
            Compare(
                rounds, [&] { return inProcess(withTags); }, [&] { return inProcess(without); }),
            0);
+
+    if (kReaderStart) {
+        // The tag reader's own start, which every press with --tags adds:
+        // started with nothing to read, to its handshake and its end.
+        Times reader;
+        for (int round = 0; round < rounds; ++round)
+            Measure(SpawnReader, reader);
+        std::printf("The tag reader's start alone, %d rounds:\n", rounds);
+        PrintLine("reader", reader.wall);
+        PrintLine("reader CPU", reader.cpu);
+    }
 
     std::filesystem::current_path(start);
     std::filesystem::remove_all(card);

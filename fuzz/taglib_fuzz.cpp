@@ -1,10 +1,12 @@
-// Feeds arbitrary file bytes to TagLib as the press reads tags (tags/tags.cpp):
-// the same bytes as an MPEG file (ID3v2, APE and ID3v1 tags) and as an MP4
-// file (its ilst atoms), from memory, read-only, without audio properties,
-// with the press's own reading of 8-bit text installed; the title, artist,
-// album and genre of every tag found are taken as UTF-8 and cleaned.
-// What it looks for are crashes, hangs and sanitizer reports inside TagLib:
-// the texts themselves are checked by tag_text_fuzz.cpp.
+// Feeds arbitrary file bytes to the tag reader's own entry, in-process:
+// ReadFileTags (tags/tags.h), which the reader runs for each file, reads
+// the bytes as a file of the current folder, once as MPEG (ID3v2, APE and
+// ID3v1 tags) and once as MP4 (its ilst atoms), in the reading of 8-bit
+// text chosen per input. Every answer it gives must then pass the press's
+// checks on receipt (tags/protocol.h): encoded and decoded again, it is the
+// same. What it looks for are crashes, hangs and sanitizer reports inside
+// TagLib and answers that the press would refuse: the texts themselves are
+// checked by tag_text_fuzz.cpp.
 //
 // Local only, never in CI. Against the system's TagLib:
 //
@@ -23,37 +25,20 @@
 // UBSAN_OPTIONS=halt_on_error=0. (TagLib 1.13 keeps a frame's text encoding
 // byte, whatever it is, in its String::Type enum, which UBSan reports at
 // once; recovering from it lets the run go on to what else there is.)
-#include "tags/text.h"
+#include "tags/protocol.h"
+#include "tags/tags.h"
 
-#include <taglib/apetag.h>
-#include <taglib/id3v1genres.h>
-#include <taglib/id3v1tag.h>
-#include <taglib/id3v2framefactory.h>
-#include <taglib/id3v2tag.h>
-#include <taglib/textidentificationframe.h>
-#include <taglib/mp4file.h>
-#include <taglib/mp4tag.h>
-#include <taglib/mpegfile.h>
-#include <taglib/tbytevectorstream.h>
 #include <taglib/tdebuglistener.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
-
-// 8-bit text read as the press reads it, in the reading chosen per input.
-class EightBitText final : public TagLib::ID3v1::StringHandler,
-                           public TagLib::ID3v2::Latin1StringHandler {
-public:
-    drumo::TagCharset charset = drumo::TagCharset::Auto;
-
-    TagLib::String parse(const TagLib::ByteVector& data) const override
-    {
-        return {drumo::DecodeEightBit({data.data(), data.size()}, charset), TagLib::String::UTF8};
-    }
-};
 
 // TagLib's complaints about broken files go nowhere: they are expected.
 class Quiet final : public TagLib::DebugListener {
@@ -61,47 +46,21 @@ public:
     void printMessage(const TagLib::String&) override {}
 };
 
-EightBitText eightBit;
 Quiet quiet;
 
-// Where the texts go, so that reading them is not optimised away.
-volatile std::size_t sink;
+constexpr char kInput[] = "input";
 
-void Take(const TagLib::String& text)
+// The answer as the press takes it: it must be one.
+void Check(const drumo::TagAnswer& answer)
 {
-    sink = sink + drumo::CleanTagText(text.to8Bit(true)).size();
-}
-
-void Read(const TagLib::Tag* tag)
-{
-    if (tag == nullptr)
-        return;
-    for (const TagLib::String& text : {tag->title(), tag->artist(), tag->album(), tag->genre()})
-        Take(text);
-}
-
-// The press reads an ID3v2 tag's text frames by their first value, and a
-// genre given by its number as the ID3v1 list names it.
-void Read(const TagLib::ID3v2::Tag* tag)
-{
-    if (tag == nullptr)
-        return;
-    Read(static_cast<const TagLib::Tag*>(tag));
-    const TagLib::ID3v2::FrameListMap& frames = tag->frameListMap();
-    for (const char* id : {"TIT2", "TPE1", "TALB", "TCON"}) {
-        const auto found = frames.find(id);
-        if (found == frames.end() || found->second.isEmpty())
-            continue;
-        const auto* frame =
-            dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(found->second.front());
-        if (frame == nullptr || frame->fieldList().isEmpty())
-            continue;
-        const TagLib::String first = frame->fieldList().front();
-        Take(first);
-        bool number = false;
-        const int index = first.toInt(&number);
-        if (number && index >= 0 && index <= 255)
-            Take(TagLib::ID3v1::genre(index));
+    const std::string message = drumo::EncodeTexts(answer);
+    std::string_view body;
+    std::size_t used = 0;
+    drumo::TagAnswer taken;
+    if (drumo::NextTagMessage(message, body, used) != drumo::TagFrame::Complete ||
+        used != message.size() || !drumo::DecodeTexts(body, taken) || !(taken == answer)) {
+        std::fprintf(stderr, "the press would refuse the reader's answer\n");
+        std::abort();
     }
 }
 
@@ -110,8 +69,12 @@ void Read(const TagLib::ID3v2::Tag* tag)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     TagLib::setDebugListener(&quiet);
-    TagLib::ID3v1::Tag::setStringHandler(&eightBit);
-    TagLib::ID3v2::Tag::setLatin1StringHandler(&eightBit);
+    // The inputs are written to a folder of the run's own, as the reader
+    // reads files of the current folder.
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("drumo-taglib-fuzz-" + std::to_string(std::rand()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
     return 0;
 }
 
@@ -119,26 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static constexpr drumo::TagCharset kCharsets[] = {
         drumo::TagCharset::Auto, drumo::TagCharset::Latin1, drumo::TagCharset::Cp1251};
-    eightBit.charset = kCharsets[size % 3];
-    const TagLib::ByteVector bytes(reinterpret_cast<const char*>(data),
-                                   static_cast<unsigned int>(size));
     {
-        TagLib::ByteVectorStream stream(bytes);
-        TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
-        if (file.isValid()) {
-            Read(file.ID3v2Tag());
-            Read(file.APETag());
-            Read(file.ID3v1Tag());
-        }
+        std::ofstream out(kInput, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    {
-        TagLib::ByteVectorStream stream(bytes);
-        TagLib::MP4::File file(&stream, false);
-        if (file.isValid()) {
-            Read(file.tag());
-            if (const TagLib::MP4::Tag* tag = file.tag())
-                sink = sink + tag->itemMap().size();
-        }
-    }
+    for (const drumo::TFileKind kind : {drumo::TFileKind::MPEG, drumo::TFileKind::AAC})
+        Check(drumo::ReadFileTags(kInput, kind, kCharsets[size % 3]));
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "itdb/image.h"
 #include "platform/files.h"
 #include "scan/scan.h"
-#include "tags/tags.h"
+#include "tags/client.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -24,7 +24,8 @@ void CreateDatabase(const PressOptions& options, PressReport& report)
     Image image;
     const std::uint8_t count = ScanMusicFiles(report.names);
     if (count >= 1 && options.tags)
-        report.texts = ReadTrackTexts(report.names, options.tagCharset);
+        report.texts = ReadTrackTextsInReader(report.names, options.tagCharset, options.tagReader,
+                                              report.tagNotes);
     if (count >= 1) {
         BuildImage(image, report.names, count, report.texts);
         const auto bytes = ImageBytes(image);

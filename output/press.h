@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace drumo {
 
@@ -19,6 +20,7 @@ inline constexpr char DatabasePath[] = "iTunes\\iTunes_Control\\iTunes\\iTunesdb
 struct PressOptions {
     bool tags = false;                         // read the files' tags (--tags)
     TagCharset tagCharset = TagCharset::Auto;  // how 8-bit tag text is read
+    std::string tagReader;  // the tag reader's absolute path; empty: the installed one
 };
 
 // Runs one press in the current folder. Raises EInOutError when the file

@@ -4,18 +4,22 @@
 #include "itdb/image.h"
 #include "output/press.h"
 #include "scan/scan.h"
+#include "tags/client.h"
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace drumo {
 
 // What one press took and wrote: the name table as the scan left it, the
-// texts read from the files' tags (all empty without --tags) and the number
-// of bytes the database file was given.
+// texts read from the files' tags (all empty without --tags), what happened
+// to the files whose tags the reader gave no answer for, and the number of
+// bytes the database file was given.
 struct PressReport {
     NameTable names;
     TrackTextTable texts;
+    std::vector<TagNote> tagNotes;
     std::size_t length = 0;
 };
 

@@ -30,6 +30,12 @@ lsan_options="exitcode=86"
 suppressions=$root/scripts/lsan.supp
 [ -f "$suppressions" ] && lsan_options+=":suppressions=$suppressions:print_suppressions=0"
 export LSAN_OPTIONS=$lsan_options
+# The tag reader is built and checked like every other program here. Its
+# memory limit bounds its address space, of which AddressSanitizer reserves
+# terabytes: none is set here, and the hostile-file tests bound the reader
+# by the sanitizer's own hard_rss_limit_mb instead, with its reports on
+# those files (TagLib's faults) kept in the test's own folder.
+export DRUMO_TAGS_MEMORY_MB=0
 
 # The build runs the test programs once to list their tests, so it is
 # already watched by the sanitizers.

@@ -12,6 +12,7 @@
 #include <taglib/mpegfile.h>
 
 #include <exception>
+#include <typeinfo>
 #include <string>
 
 namespace drumo {
@@ -130,18 +131,28 @@ TrackTexts ReadFile(const std::string& name, TFileKind kind)
 
 }  // namespace
 
-TrackTextTable ReadTrackTexts(const NameTable& names, TagCharset charset)
+TagAnswer ReadFileTags(const std::string& name, TFileKind kind, TagCharset charset)
 {
     const EightBitText eightBit(charset);
     const EightBitTextInUse inUse(eightBit);
-    TrackTextTable texts;
-    for (int k = 1; k <= names.count; ++k) {
-        try {
-            texts[k - 1] = ReadFile(FileName(names, k), FileKind(names, k));
-        } catch (const std::exception&) {
-            texts[k - 1] = {};  // the fixed texts, as for a file without tags
-        }
+    TagAnswer answer;
+    try {
+        answer.texts = ReadFile(name, kind);
+    } catch (const std::exception& error) {
+        // The fixed texts, as for a file without tags.
+        answer.texts = {};
+        // What TagLib threw, or its mere kind when it says nothing.
+        const std::string what = CleanTagText(error.what());
+        answer.failure = what.empty() ? typeid(error).name() : what;
     }
+    return answer;
+}
+
+TrackTextTable ReadTrackTexts(const NameTable& names, TagCharset charset)
+{
+    TrackTextTable texts;
+    for (int k = 1; k <= names.count; ++k)
+        texts[k - 1] = ReadFileTags(FileName(names, k), FileKind(names, k), charset).texts;
     return texts;
 }
 

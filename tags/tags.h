@@ -1,11 +1,14 @@
-// The texts of the kept music files' tags: a step of its own between the
-// scan and the build, taken when a press is asked to read tags. The only
-// place that uses TagLib.
+// The texts of music files' tags, read with TagLib: the tag reader's own
+// work (tags/reader/), the only program that uses TagLib; the press asks it
+// through tags/client.h.
 #pragma once
 
 #include "itdb/image.h"
 #include "scan/scan.h"
+#include "tags/protocol.h"
 #include "tags/text.h"
+
+#include <string>
 
 namespace drumo {
 
@@ -18,5 +21,10 @@ namespace drumo {
 // be opened or holds no tag gives four empty texts: tags never fail or
 // hold up a press. Files are only read.
 TrackTextTable ReadTrackTexts(const NameTable& names, TagCharset charset);
+
+// The texts of the one file `name` of kind `kind` as ReadTrackTexts reads
+// them, with what TagLib threw in `failure` when the reading failed (the
+// texts are then empty).
+TagAnswer ReadFileTags(const std::string& name, TFileKind kind, TagCharset charset);
 
 }  // namespace drumo

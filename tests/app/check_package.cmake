@@ -27,6 +27,17 @@ execute_process(COMMAND ${DPKG_DEB} -x ${packages} ${root} RESULT_VARIABLE statu
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "dpkg-deb -x exited with ${status} on ${packages}")
 endif()
+# The tag reader, the only program that loads TagLib, lies where the two
+# programs look for it, and the package depends on TagLib's for it.
+if(NOT EXISTS ${root}/usr/libexec/drumo-itunesdb/drumo-itunesdb-tags)
+    message(FATAL_ERROR "the package has no /usr/libexec/drumo-itunesdb/drumo-itunesdb-tags")
+endif()
+execute_process(COMMAND ${DPKG_DEB} -f ${packages} Depends OUTPUT_VARIABLE depends
+    RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT depends MATCHES "(^|, )libtag1v5( |,|$)")
+    message(FATAL_ERROR "the package does not depend on libtag1v5: ${depends}")
+endif()
+
 foreach(launcher
         applications/drumo-itunesdb.desktop
         file-manager/actions/drumo-itunesdb.desktop

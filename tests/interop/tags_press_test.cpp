@@ -5,6 +5,7 @@
 #include "itdb/image.h"
 #include "output/press.h"
 #include "tests/support/expected_image.h"
+#include "tests/support/tag_reader.h"
 #include "tests/support/tagged_files.h"
 #include "tests/support/temp_folder.h"
 
@@ -90,7 +91,7 @@ TEST_P(TagsPress, DatabaseIsTheComposedOneForTheTexts)
 
     {
         test::CurrentFolder inside(card.path);
-        CreateDatabase(PressOptions{.tags = tags});
+        CreateDatabase(PressOptions{.tags = tags, .tagReader = test::BuiltTagReader()});
     }
     const fs::path database = test::DatabaseFileIn(card.path);
     EXPECT_TRUE(test::SameBytes(test::ReadFile(database), test::ExpectedImage(tracks)));

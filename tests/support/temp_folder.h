@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -74,5 +75,28 @@ std::vector<std::string> DirectoryOrder(const std::filesystem::path& folder);
 
 // The number of descriptors (on Windows: handles) this process holds open.
 int OpenDescriptorCount();
+
+// Sets (or, with no value, removes) a variable of this process's
+// environment, which the programs it starts then inherit.
+void SetEnvironment(const char* name, const char* value);
+
+// An environment variable set for the object's lifetime, then put back as
+// it was.
+struct EnvironmentSetting {
+    std::string name;
+    bool wasSet = false;
+    std::string before;
+    EnvironmentSetting(const char* variable, const std::string& value) : name(variable)
+    {
+        if (const char* old = std::getenv(variable)) {
+            wasSet = true;
+            before = old;
+        }
+        SetEnvironment(variable, value.c_str());
+    }
+    ~EnvironmentSetting() { SetEnvironment(name.c_str(), wasSet ? before.c_str() : nullptr); }
+    EnvironmentSetting(const EnvironmentSetting&) = delete;
+    EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+};
 
 }  // namespace drumo::test

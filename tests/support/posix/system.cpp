@@ -42,4 +42,12 @@ int OpenDescriptorCount()
     return count;
 }
 
+void SetEnvironment(const char* name, const char* value)
+{
+    if (value != nullptr)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
 }  // namespace drumo::test

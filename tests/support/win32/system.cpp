@@ -4,9 +4,11 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -106,6 +108,14 @@ int OpenDescriptorCount()
             ++count;
     }
     return count;
+}
+
+void SetEnvironment(const char* name, const char* value)
+{
+    // The run-time library's copy, which getenv reads, and the process's,
+    // which the programs started inherit.
+    _putenv((std::string(name) + "=" + (value != nullptr ? value : "")).c_str());
+    SetEnvironmentVariableA(name, value);
 }
 
 }  // namespace drumo::test

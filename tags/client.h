@@ -1,0 +1,44 @@
+// The press's reading of tags: the kept files' texts, asked of the tag
+// reader program (tags/reader/, the only one that runs TagLib) over its
+// pipes (tags/protocol.h), so that no file can crash, hang or swell the
+// press.
+#pragma once
+
+#include "itdb/image.h"
+#include "scan/scan.h"
+#include "tags/text.h"
+
+#include <string>
+#include <vector>
+
+namespace drumo {
+
+// What happened to one file's reading instead of an answer.
+struct TagNote {
+    int track = 0;     // the file's slot in the name table, 1..count
+    std::string what;  // in the user's language
+};
+
+// The reader installed with the running program: beside it on Windows, in
+// its libexec folder on Linux (the same place relative to the program in
+// the build tree).
+std::string InstalledTagReader();
+
+// Reads files 1..count of the table as ReadTrackTexts (tags/tags.h) does,
+// through the reader `program` (an absolute path; empty: InstalledTagReader),
+// started once with `charset` and started again after a file on which it
+// crashed, exceeded a limit or answered what is no answer: that file keeps
+// empty texts (the fixed ones) and gets a note in `notes`, as does one whose
+// reading threw inside the reader. Raises drumo::Exception, before any file
+// is read, when the reader cannot be started or gives no handshake of this
+// protocol's version.
+//
+// The limits: DRUMO_TAGS_FILE_SECONDS of wall-clock time for each file's
+// answer (default 60), DRUMO_TAGS_CPU_SECONDS of processor time for each
+// file (default 20), DRUMO_TAGS_MEMORY_MB of memory (default 512, 0 for
+// none), and DRUMO_TAGS_START_SECONDS for the reader's start up to its
+// handshake (default 60), each from the environment when set there.
+TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset,
+                                      const std::string& program, std::vector<TagNote>& notes);
+
+}  // namespace drumo

@@ -1,0 +1,152 @@
+// The command line and its tag reader (Linux): the program finds the reader
+// at its place relative to itself, in a tree laid out as an install is
+// (bin/, libexec/drumo-itunesdb/, share/locale/) in a temporary folder.
+// Without a reader there, a press with --tags fails with exit status 1,
+// names the program looked for and why, in the user's language, and leaves
+// the database as it was; with a reader that crashes on one file, the press
+// completes and -v says what happened to that file.
+#include "tests/support/tag_reader.h"
+#include "tests/support/tagged_files.h"
+#include "tests/support/temp_folder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace drumo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Text(const fs::path& file)
+{
+    const auto bytes = test::ReadFile(file);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// An install tree: the command line in bin/, the catalogues beside it as
+// the build keeps them, and `reader` (none when empty) as its tag reader.
+struct InstallTree {
+    test::TempFolder root;
+    fs::path program = root.path / "bin" / "drumo-itunesdb-cli";
+    fs::path reader = root.path / "bin" / DRUMO_TAG_READER_FROM_BINDIR;
+
+    explicit InstallTree(const fs::path& readerProgram)
+    {
+        fs::create_directories(program.parent_path());
+        fs::copy_file(DRUMO_CLI_PATH, program);
+        const fs::path locale = (root.path / "bin" / DRUMO_LOCALEDIR_FROM_BINDIR).lexically_normal();
+        fs::create_directories(locale);
+        fs::copy(DRUMO_BUILD_LOCALEDIR, locale, fs::copy_options::recursive);
+        if (!readerProgram.empty()) {
+            fs::create_directories(reader.lexically_normal().parent_path());
+            fs::copy_file(readerProgram, reader);
+        }
+    }
+
+    // Runs the program with `args` in `cwd`, in the locale `lang`.
+    CliRun Press(const std::vector<std::string>& args, const fs::path& cwd, const std::string& lang) const
+    {
+        const test::TempFolder logs;
+        std::vector<std::string> words = {program.string()};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int out = open((logs.path / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open((logs.path / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0)
+                _exit(126);
+            for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_CTYPE"})
+                unsetenv(name);
+            setenv("LANG", lang.c_str(), 1);
+            setenv("LOCPATH", DRUMO_TEST_LOCPATH, 1);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        CliRun run;
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+            return run;
+        run.exitCode = WEXITSTATUS(status);
+        run.out = Text(logs.path / "out");
+        run.err = Text(logs.path / "err");
+        return run;
+    }
+};
+
+struct Missing {
+    const char* label;
+    std::string lang;
+    std::string message;  // before the program's path
+};
+
+class CliWithoutTagReader : public testing::TestWithParam<Missing> {};
+
+TEST_P(CliWithoutTagReader, FailsNamingItAndKeepsTheDatabase)
+{
+    const InstallTree tree({});
+    test::TempFolder card;
+    test::MakeDatabaseFolders(card.path);
+    test::WriteFile(card.path / "song.mp3", test::MpegAudio());
+    const fs::path database = test::DatabaseFileIn(card.path);
+    test::WriteFile(database, "the database before");
+
+    const CliRun run = tree.Press({"--tags", "-v"}, card.path, GetParam().lang);
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, testing::StartsWith("drumo-itunesdb-cli: " + GetParam().message +
+                                             tree.reader.string()));
+    EXPECT_THAT(run.out, HasSubstr("1\tMPEG\tsong.mp3\n"));
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("written")));
+    EXPECT_EQ(Text(database), "the database before");
+
+    // Without --tags the reader is not needed.
+    EXPECT_EQ(tree.Press({}, card.path, GetParam().lang).exitCode, 0);
+    EXPECT_NE(Text(database), "the database before");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, CliWithoutTagReader,
+    testing::Values(Missing{"English", "C.UTF-8", "cannot start the tag reader \""},
+                    Missing{"Russian", "ru_RU.UTF-8", "не удаётся запустить чтение тегов «"}),
+    [](const testing::TestParamInfo<Missing>& info) { return info.param.label; });
+
+TEST(CliWithTagReader, ACrashOnOneFileIsNamedAndThePressCompletes)
+{
+    const test::ReaderCrashesPlainly plainly;
+    const InstallTree tree(DRUMO_STANDIN_READER);
+    test::TempFolder card;
+    test::MakeDatabaseFolders(card.path);
+    test::WriteFile(card.path / "crash.mp3", test::MpegAudio());
+
+    const CliRun run = tree.Press({"--tags", "-v"}, card.path, "C.UTF-8");
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("no readable tags: 1 file\n"
+                                   "\tcrash.mp3\n"
+                                   "tags of crash.mp3: the tag reader ended (signal 11 ("));
+    EXPECT_TRUE(fs::is_regular_file(test::DatabaseFileIn(card.path)));
+    EXPECT_GT(fs::file_size(test::DatabaseFileIn(card.path)), 0u);
+}
+
+}  // namespace
+}  // namespace drumo
