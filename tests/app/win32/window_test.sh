@@ -17,6 +17,14 @@
 # --screenshots, the window and the error box are saved there as PNG files
 # (docs/windows-window.png and docs/windows-error-box.png come from a run with
 # --screenshots docs).
+#
+# Whatever the program does in answer to the test (focus, activation, a box
+# appearing or going, a window painted, the program ending) is waited for, up
+# to a deadline (tests/app/wait_for.sh: DRUMO_TEST_PATIENCE scales them all),
+# and a failure tells what was last seen. That something does not happen
+# (no second press, no box) is counted only after a later event that must
+# happen: input is handled in the order it was sent, so once the program has
+# handled a key sent after, it has handled everything before it.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 wine_prefix=$here/../../../scripts/wine-prefix.sh
@@ -47,6 +55,11 @@ check() {  # check WHAT COMMAND...: passes when COMMAND succeeds
     local what=$1
     shift
     if "$@"; then pass "$what"; else fail "$what"; fi
+}
+check_soon() {  # check_soon WHAT COMMAND...: passes when COMMAND succeeds within the deadline
+    local what=$1
+    shift
+    if wait_for "$@"; then pass "$what ($seen)"; else fail "$what (last seen: $seen)"; fi
 }
 
 work=$(mktemp -d)
@@ -81,10 +94,19 @@ if [ -d /usr/share/wine/fonts ]; then
 fi
 
 run_probe() {  # run_probe ARGS...: the probe's report in $work/probe
-    "$wine" "$probe" "$@" >"$work/probe" 2>/dev/null || true
+    local within=()
+    [[ " $* " != *" --wait "* ]] || within=(--within "$(patient 20)")
+    "$wine" "$probe" "$@" "${within[@]}" >"$work/probe" 2>/dev/null || true
 }
 fact() { sed -n "s/^$1=//p" "$work/probe" | head -n 1; }
-expect() {  # expect KEY VALUE WHAT
+reports() { run_probe && [ "$(fact "$1")" = "$2" ]; }  # reports KEY VALUE: a new report says so
+expect() {  # expect KEY VALUE WHAT: the report says KEY=VALUE, or a new one does within the deadline
+    local seen
+    [ "$(fact "$1")" = "$2" ] || wait_for reports "$1" "$2" || true
+    seen=$(fact "$1")
+    check "$3 ($1 is '$seen', expected '$2')" test "$seen" = "$2"
+}
+expect_now() {  # expect_now KEY VALUE WHAT: the report at hand says KEY=VALUE (what did not happen)
     local seen
     seen=$(fact "$1")
     check "$3 ($1 is '$seen', expected '$2')" test "$seen" = "$2"
@@ -99,8 +121,13 @@ mkdir -p "$card/iTunes/iTunes_Control/iTunes"
 (cd "$work" && "$wine" "$expected" expected.db "track one.mp3" "track two.m4a") 2>/dev/null
 [ -s "$work/expected.db" ] || { echo "no expected database" >&2; exit 1; }
 
+written() {  # written FILE: FILE holds the expected bytes, or what it holds is told
+    cmp -s "$1" "$work/expected.db" && return 0
+    if [ -e "$1" ]; then echo "$(stat -c %s "$1") bytes, not the expected ones"; else echo "no database"; fi
+    return 1
+}
 database_written() {  # database_written WHAT [FILE]: the press wrote the expected bytes
-    check "$1 writes the database byte for byte" wait_for cmp -s "${2:-$database}" "$work/expected.db"
+    check_soon "$1 writes the database byte for byte" written "${2:-$database}"
 }
 
 start_program() {  # start_program [start.exe options]: runs the program in the card folder
@@ -116,6 +143,17 @@ start_program() {  # start_program [start.exe options]: runs the program in the 
 presses() { grep -c 'CreateFileW.*iTunesdb' "$work/calls" || true; }
 presses_since() { (($(presses) - $1 >= $2)); }  # presses_since BEFORE N: N more presses
 running() { kill -0 "$program_pid" 2>/dev/null; }
+# settled: the program has handled every key and click sent so far. Alt+Space,
+# sent after them, opens Form1's system menu; Escape closes the menu, a
+# second Escape leaves the menu mode it leaves behind.
+settled() {
+    xdotool key alt+space
+    run_probe --wait menu
+    [ "$(fact menu)" = 1 ] || fail "Alt+Space opens no menu (active is '$(fact active)')"
+    xdotool key Escape Escape
+    run_probe --wait form
+    [ "$(fact menu)" = 0 ] || fail "Escape, Escape leaves the menu open"
+}
 ended() { ! running; }
 
 ended_with() {  # ended_with CODE WHAT: the program has ended, with exit code CODE
@@ -159,22 +197,38 @@ expect active form "Form1 is active"
 expect focus button "Button1 has the focus (TabOrder 0)"
 expect program.comctl32 absent "the window starts without Common Controls"
 
-geometry=$(xwininfo -name "Drumo iTunesdb ver 1.1" |
-    awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-         /Width:/{w=$NF} /Height:/{h=$NF} /Map State/{m=$NF}
-         END{print x "," y "," w "," h "," m}')
-check "the screen shows the window at 469,344, 289 by 96 ($geometry)" \
-    test "$geometry" = "469,344,289,96,IsViewable"
+shown_at() {  # shown_at X,Y,W,H,MAP_STATE: the screen shows the window so
+    local geometry
+    geometry=$(xwininfo -name "Drumo iTunesdb ver 1.1" |
+        awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+             /Width:/{w=$NF} /Height:/{h=$NF} /Map State/{m=$NF}
+             END{print x "," y "," w "," h "," m}')
+    echo "$geometry"
+    [ "$geometry" = "$1" ]
+}
+check_soon "the screen shows the window at 469,344, 289 by 96" shown_at "469,344,289,96,IsViewable"
 
-import -window root "$work/screen.png"
+# The screen as painted: a new screenshot until it shows what is asked.
+painted_in() {  # painted_in X Y COLOUR: the pixel at X, Y is COLOUR (rrggbb)
+    import -window root "$work/screen.png"
+    local pixel
+    pixel=$(printf '%02x%02x%02x' $(pixels "$1" "$2" 1 1))
+    echo "$pixel"
+    [ "$pixel" = "$3" ]
+}
+red_pixels() {  # red_pixels X Y W H MIN R G B: at least MIN pixels with red >= R, green <= G, blue <= B
+    import -window root "$work/screen.png"
+    local red
+    red=$(pixels "$1" "$2" "$3" "$4" | awk -v r="$6" -v g="$7" -v b="$8" '$1 >= r && $2 <= g && $3 <= b' | wc -l)
+    echo "$red red pixels"
+    ((red >= $5))
+}
 IFS=, read -r cx cy _ _ <<<"$(fact form.client)"
-background=$(pixels $((cx + 2)) $((cy + 2)) 1 1)
 caption_colour=$(fact color.activecaption)
-check "the client area is painted in COLOR_ACTIVECAPTION ($caption_colour; seen: $background)" \
-    test "$(printf '%02x%02x%02x' $background)" = "$caption_colour"
+check_soon "the client area is painted in COLOR_ACTIVECAPTION ($caption_colour)" \
+    painted_in $((cx + 2)) $((cy + 2)) "$caption_colour"
 IFS=, read -r bx by bw bh <<<"$(fact button.screen)"
-red=$(pixels "$bx" "$by" "$bw" "$bh" | awk '$1 >= 200 && $2 <= 60 && $3 <= 60' | wc -l)
-check "Button1's caption is red ($red red pixels, 20 at least)" test "$red" -ge 20
+check_soon "Button1's caption is red (20 red pixels at least)" red_pixels "$bx" "$by" "$bw" "$bh" 20 200 60 60
 if [ -n "$screenshots" ]; then
     mkdir -p "$screenshots"
     convert "$work/screen.png" -crop 329x136+449+324 +repage "$screenshots/windows-window.png"
@@ -190,8 +244,7 @@ database_written "Space on the focused button"
 # Each click of a quick series is a press, the second of a double click too.
 before=$(presses)
 xdotool click --repeat 3 --delay 60 1
-wait_for presses_since "$before" 3 || true
-sleep 0.5
+settled
 made=$(($(presses) - before))
 check "three quick clicks make three presses ($made made)" test "$made" = 3
 
@@ -207,26 +260,25 @@ expect box.owner application "the box is owned by the application's window"
 expect form.enabled 0 "Form1 is disabled while the box is up"
 expect active box "the box is active"
 expect program.comctl32 loaded "the box is drawn with Common Controls 6, the current look"
-import -window root "$work/screen.png"
 IFS=, read -r x y w h <<<"$(fact box.rect)"
-red=$(pixels "$x" "$y" "$w" "$h" | awk '$1 >= 180 && $2 <= 80 && $3 <= 80' | wc -l)
-check "the box shows the stop sign ($red red pixels, 30 at least)" test "$red" -ge 30
+check_soon "the box shows the stop sign (30 red pixels at least)" red_pixels "$x" "$y" "$w" "$h" 30 180 80 80
 if [ -n "$screenshots" ]; then
     convert "$work/screen.png" -crop 400x190+410+310 +repage "$screenshots/windows-error-box.png"
 fi
 
-# While the box is up the window takes no click: no second press.
+# While the box is up the window takes no click: no second press, and the
+# box stays. Counted once Return, sent after the click, has closed the box
+# (had the click closed it, Return would have pressed the button).
 before=$(presses)
 IFS=, read -r bx by bw bh <<<"$(sed -n 's/^button.screen=//p' "$work/probe")"
 xdotool mousemove $((bx + bw - 30)) $((by + bh / 2)) click 1
-sleep 1
 run_probe
-made=$(($(presses) - before)) found=$(fact box.found)
-check "a click on the disabled window starts no press ($made made; box.found=$found)" \
-    test "$made/$found" = 0/1
-
+found=$(fact box.found)
 xdotool key Return
 run_probe --wait nobox
+made=$(($(presses) - before))
+check "a click on the disabled window starts no press ($made made; box.found=$found)" \
+    test "$made/$found" = 0/1
 expect box.found 0 "Return dismisses the box"
 expect form.enabled 1 "Form1 is enabled again"
 expect active form "Form1 is active again"
@@ -239,7 +291,7 @@ rm -f "$database"
 xdotool key Return
 database_written "Return on the focused button"
 run_probe --wait form
-expect box.found 0 "a successful press shows nothing"
+expect_now box.found 0 "a successful press shows nothing"
 
 # --- Tab and keys held down --------------------------------------------------------
 # Tab and Shift+Tab move the focus in tab order, here from the one control to
@@ -251,7 +303,7 @@ expect focus button "after Tab and Shift+Tab, Button1 keeps the focus (the one c
 rm -f "$database"
 xdotool key Return
 database_written "Return after Tab and Shift+Tab"
-sleep 0.5
+settled
 made=$(($(presses) - before))
 check "Tab and Shift+Tab press nothing, Return presses once ($made made)" test "$made" = 1
 
@@ -265,7 +317,7 @@ for key in Return space; do
     sleep 1.5
     xdotool keyup "$key"
     database_written "$key held down"
-    sleep 0.5
+    settled
     made=$(($(presses) - before))
     check "$key held down makes one press ($made made)" test "$made" = 1
 done
@@ -322,7 +374,7 @@ run_probe --wait box
 expect box.caption "Borvek iTunes ver 1.1" "a folder that cannot be entered: the box's caption"
 text=$(fact box.text)
 check "the box names the folder and the system's message ($text)" matches "$text" 'Z:\\no such card: ?*'
-expect form.found 0 "no window before the folder is entered"
+expect_now form.found 0 "no window before the folder is entered"
 xdotool key Return
 ended_with 1 "OK on a folder that cannot be entered"
 
@@ -367,12 +419,13 @@ while IFS='|' read -r locale arguments icon line code; do
     what="$locale $arguments"
     read -r -a words <<<"$arguments"
     start_in "$locale" "${words[@]}"
-    if ! run_probe --wait box; then
-        fail "$what: no box"
+    run_probe --wait box
+    if [ "$(fact box.found)" != 1 ]; then
+        fail "$what: no box (form.found=$(fact form.found), active is '$(fact active)')"
     else
         expect box.caption "Borvek iTunes ver 1.1" "$what: the box's caption"
         expect box.icon "$icon" "$what: the box's icon"
-        expect form.found 0 "$what: no window before the box"
+        expect_now form.found 0 "$what: no window before the box"
         text=$(first_line)
         check "$what: the box says '$text' (expected '$line')" says "$text" "$line"
         # OK, pressed by Windows: the box of a program without a window is
