@@ -59,7 +59,7 @@ check() {  # check WHAT COMMAND...: passes when COMMAND succeeds
 check_soon() {  # check_soon WHAT COMMAND...: passes when COMMAND succeeds within the deadline
     local what=$1
     shift
-    if wait_for "$@"; then pass "$what ($seen)"; else fail "$what (last seen: $seen)"; fi
+    if wait_for "$@"; then pass "$what${seen:+ ($seen)}"; else fail "$what (last seen: ${seen:-nothing})"; fi
 }
 
 work=$(mktemp -d)
