@@ -124,6 +124,10 @@ kill $app
 echo "   runs on Wayland"
 
 echo "3. Only the Wayland display"
-WAYLAND_DISPLAY=wayland-drumo DRUMO_EXPECT_PLATFORM=wayland "$session_test" ||
+# DRUMO_WAYLAND_PRELOAD, set by the sanitized build: the libraries kept
+# loaded for the leak checker (tests/app/CMakeLists.txt tells why).
+preload=()
+[ -z "${DRUMO_WAYLAND_PRELOAD:-}" ] || preload=("LD_PRELOAD=$DRUMO_WAYLAND_PRELOAD")
+env "${preload[@]}" WAYLAND_DISPLAY=wayland-drumo DRUMO_EXPECT_PLATFORM=wayland "$session_test" ||
     fail "the window on Wayland"
 echo "PASS"
