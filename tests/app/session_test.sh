@@ -37,7 +37,10 @@ fail() {
 
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY DISPLAY
 
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -noreset: an X server resets when its last client leaves, and refuses the
+# clients that come meanwhile: one of the polls below, leaving before the
+# window manager has connected, would have it refused.
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 wait_for test -s "$work/display" || fail "Xvfb did not start"
 x_display=:$(head -n1 "$work/display")
