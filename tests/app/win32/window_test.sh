@@ -29,6 +29,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 wine_prefix=$here/../../../scripts/wine-prefix.sh
 . "$here/../wait_for.sh"
+. "$here/window_checks.sh"
 
 wine= program= probe= expected= prefix= locales= screenshots=
 while (($#)); do
@@ -44,23 +45,10 @@ while (($#)); do
     esac
     shift 2
 done
-for tool in Xvfb xdotool xwininfo import convert; do
+for tool in Xvfb xdotool xwininfo xdpyinfo import convert; do
     command -v "$tool" >/dev/null || { echo "window test needs $tool" >&2; exit 1; }
 done
 
-passes=0 failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; passes=$((passes + 1)); }
-check() {  # check WHAT COMMAND...: passes when COMMAND succeeds
-    local what=$1
-    shift
-    if "$@"; then pass "$what"; else fail "$what"; fi
-}
-check_soon() {  # check_soon WHAT COMMAND...: passes when COMMAND succeeds within the deadline
-    local what=$1
-    shift
-    if wait_for "$@"; then pass "$what${seen:+ ($seen)}"; else fail "$what (last seen: ${seen:-nothing})"; fi
-}
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -75,7 +63,9 @@ cleanup() {
 trap cleanup EXIT
 
 # --- The screen and the prefix ---------------------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# -noreset: an X server resets when its last client leaves, and refuses the
+# clients that come meanwhile.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 wait_for test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
@@ -95,25 +85,6 @@ if [ -d /usr/share/wine/fonts ]; then
     cp -n /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
 fi
 
-run_probe() {  # run_probe ARGS...: the probe's report in $work/probe
-    local within=()
-    [[ " $* " != *" --wait "* ]] || within=(--within "$(patient 20)")
-    "$wine" "$probe" "$@" "${within[@]}" >"$work/probe" 2>/dev/null || true
-}
-fact() { sed -n "s/^$1=//p" "$work/probe" | head -n 1; }
-reports() { run_probe && [ "$(fact "$1")" = "$2" ]; }  # reports KEY VALUE: a new report says so
-expect() {  # expect KEY VALUE WHAT: the report says KEY=VALUE, or a new one does within the deadline
-    local seen
-    [ "$(fact "$1")" = "$2" ] || wait_for reports "$1" "$2" || true
-    seen=$(fact "$1")
-    check "$3 ($1 is '$seen', expected '$2')" test "$seen" = "$2"
-}
-expect_now() {  # expect_now KEY VALUE WHAT: the report at hand says KEY=VALUE (what did not happen)
-    local seen
-    seen=$(fact "$1")
-    check "$3 ($1 is '$seen', expected '$2')" test "$seen" = "$2"
-}
-
 # --- A card folder with two music files -------------------------------------
 card="$work/card"
 database="$card/iTunes/iTunes_Control/iTunes/iTunesdb"
@@ -123,15 +94,6 @@ mkdir -p "$card/iTunes/iTunes_Control/iTunes"
 (cd "$work" && "$wine" "$expected" expected.db "track one.mp3" "track two.m4a") 2>/dev/null
 [ -s "$work/expected.db" ] || { echo "no expected database" >&2; exit 1; }
 
-written() {  # written FILE: FILE holds the expected bytes, or what it holds is told
-    cmp -s "$1" "$work/expected.db" && return 0
-    if [ -e "$1" ]; then echo "$(stat -c %s "$1") bytes, not the expected ones"; else echo "no database"; fi
-    return 1
-}
-database_written() {  # database_written WHAT [FILE]: the press wrote the expected bytes
-    check_soon "$1 writes the database byte for byte" written "${2:-$database}"
-}
-
 start_program() {  # start_program [start.exe options]: runs the program in the card folder
     if (($#)); then
         (cd "$card" && exec "$wine" start /wait "$@" /unix "$program") &
@@ -140,46 +102,6 @@ start_program() {  # start_program [start.exe options]: runs the program in the 
         (cd "$card" && WINEDEBUG=trace+file exec "$wine" "$program" 2>"$work/calls") &
     fi
     program_pid=$!
-}
-
-presses() { grep -c 'CreateFileW.*iTunesdb' "$work/calls" || true; }
-presses_since() { (($(presses) - $1 >= $2)); }  # presses_since BEFORE N: N more presses
-running() { kill -0 "$program_pid" 2>/dev/null; }
-# settled: the program has handled every key and click sent so far. Alt+Space,
-# sent after them, opens Form1's system menu; Escape closes the menu, a
-# second Escape leaves the menu mode it leaves behind.
-settled() {
-    xdotool key alt+space
-    run_probe --wait menu
-    [ "$(fact menu)" = 1 ] || fail "Alt+Space opens no menu (active is '$(fact active)')"
-    xdotool key Escape Escape
-    run_probe --wait form
-    [ "$(fact menu)" = 0 ] || fail "Escape, Escape leaves the menu open"
-}
-ended() { ! running; }
-
-ended_with() {  # ended_with CODE WHAT: the program has ended, with exit code CODE
-    local code=0
-    if ! wait_for ended; then
-        fail "$2: the program is still running"
-        return
-    fi
-    wait "$program_pid" || code=$?
-    program_pid=
-    check "$2 ends the program with exit code $1 (exit code $code)" test "$code" = "$1"
-}
-
-click_button() {
-    local x y w h
-    IFS=, read -r x y w h <<<"$(fact button.screen)"
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-}
-
-matches() { [[ $1 == $2 ]]; }  # matches TEXT GLOB
-
-pixels() {  # pixels X Y W H: "r g b" per pixel of the last screenshot
-    convert "$work/screen.png" -crop "${3}x${4}+${1}+${2}" -depth 8 txt:- |
-        sed -n 's/^[0-9]*,[0-9]*: (\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
 }
 
 # --- The window as it opens ----------------------------------------------------
@@ -199,32 +121,8 @@ expect active form "Form1 is active"
 expect focus button "Button1 has the focus (TabOrder 0)"
 expect program.comctl32 absent "the window starts without Common Controls"
 
-shown_at() {  # shown_at X,Y,W,H,MAP_STATE: the screen shows the window so
-    local geometry
-    geometry=$(xwininfo -name "Drumo iTunesdb ver 1.1" |
-        awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-             /Width:/{w=$NF} /Height:/{h=$NF} /Map State/{m=$NF}
-             END{print x "," y "," w "," h "," m}')
-    echo "$geometry"
-    [ "$geometry" = "$1" ]
-}
 check_soon "the screen shows the window at 469,344, 289 by 96" shown_at "469,344,289,96,IsViewable"
 
-# The screen as painted: a new screenshot until it shows what is asked.
-painted_in() {  # painted_in X Y COLOUR: the pixel at X, Y is COLOUR (rrggbb)
-    import -window root "$work/screen.png"
-    local pixel
-    pixel=$(printf '%02x%02x%02x' $(pixels "$1" "$2" 1 1))
-    echo "$pixel"
-    [ "$pixel" = "$3" ]
-}
-red_pixels() {  # red_pixels X Y W H MIN R G B: at least MIN pixels with red >= R, green <= G, blue <= B
-    import -window root "$work/screen.png"
-    local red
-    red=$(pixels "$1" "$2" "$3" "$4" | awk -v r="$6" -v g="$7" -v b="$8" '$1 >= r && $2 <= g && $3 <= b' | wc -l)
-    echo "$red red pixels"
-    ((red >= $5))
-}
 IFS=, read -r cx cy _ _ <<<"$(fact form.client)"
 caption_colour=$(fact color.activecaption)
 check_soon "the client area is painted in COLOR_ACTIVECAPTION ($caption_colour)" \
@@ -387,16 +285,6 @@ ended_with 1 "OK on a folder that cannot be entered"
 # (-V) and a wrong command line are answered in a box captioned with the
 # application's title, before any window: exit code 0 after help and the
 # version, 2 after a wrong command line.
-first_line() { fact box.text; }
-cyrillic() { LC_ALL=C grep -q $'\xd0\|\xd1' <<<"$1"; }
-says() {  # says TEXT LINE [CYRILLIC]: LINE is "=TEXT", "~GLOB" or "RU~GLOB" (CYRILLIC, or else TEXT, has Cyrillic letters)
-    case $2 in
-    =*) [[ $1 == "${2#=}" ]] ;;
-    ~*) matches "$1" "${2#\~}" ;;
-    RU~*) matches "$1" "${2#RU\~}" && cyrillic "${3-$1}" ;;
-    *) false ;;
-    esac
-}
 start_in() {  # start_in LOCALE ARGS...: the program started in that locale
     local locale=$1
     shift
