@@ -11,7 +11,8 @@
 // minimized: the taskbar entry minimised and Form1 made; menu: the program
 // in a menu (Form1's system menu). --ok presses the box's OK button.
 //
-// Prints one "key=value" line per fact, UTF-8. --wait polls for the state
+// Prints one "key=value" line per fact, UTF-8. --wait polls, after what was
+// asked (--restore, --close, --ok), for the state
 // for up to SECONDS (20 unless given) and exits 1 when it does not come;
 // the facts printed then are the last ones seen.
 #include <windows.h>
@@ -307,16 +308,9 @@ int main(int argc, char* argv[])
             return 2;
         }
     }
+    // What is asked first, then the state waited for: the state that the
+    // request brings.
     Windows found = Find();
-    if (!wait.empty()) {
-        // On the clock: a probe slowed down (under an emulator, on a busy
-        // machine) waits no longer for it.
-        const DWORD start = GetTickCount();
-        while (!Reached(found, wait) && GetTickCount() - start < static_cast<DWORD>(within) * 1000) {
-            Sleep(100);
-            found = Find();
-        }
-    }
     if (restore && found.application != nullptr)
         ShowWindow(found.application, SW_RESTORE);
     if (close && found.application != nullptr)
@@ -325,7 +319,16 @@ int main(int argc, char* argv[])
         if (HWND button = GetDlgItem(found.box, IDOK))
             PostMessageW(button, BM_CLICK, 0, 0);
     }
-    if (restore || close || ok) {
+    if (!wait.empty()) {
+        // On the clock: a probe slowed down (under an emulator, on a busy
+        // machine) waits no longer for it.
+        const DWORD start = GetTickCount();
+        found = Find();
+        while (!Reached(found, wait) && GetTickCount() - start < static_cast<DWORD>(within) * 1000) {
+            Sleep(100);
+            found = Find();
+        }
+    } else if (restore || close || ok) {
         Sleep(500);
         found = Find();
     }
