@@ -44,7 +44,7 @@ Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$work/display
 pids+=($!)
 wait_for test -s "$work/display" || fail "Xvfb did not start"
 x_display=:$(head -n1 "$work/display")
-# The display number is told once the server listens; it answers a little later.
+# The server answers before the first of the test's clients starts.
 wait_for xdpyinfo -display "$x_display" || fail "Xvfb on $x_display does not answer: $seen"
 
 DISPLAY=$x_display openbox --sm-disable >"$work/openbox.log" 2>&1 &

@@ -69,7 +69,7 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display"
 xvfb_pid=$!
 wait_for test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
-# The display number is told once the server listens; it answers a little later.
+# The server answers before the first of the test's clients starts.
 wait_for xdpyinfo || { echo "Xvfb on $DISPLAY does not answer: $seen" >&2; exit 1; }
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # One persistent server for the whole test, started on this screen before any
