@@ -73,7 +73,13 @@ drumo_install_missing() {
     drumo_install_packages "${drumo_packages[@]}" "$@"
 }
 
-# Installs the packages given, when missing.
+# Installs the packages given, when missing. Another apt at work (a desktop's
+# updater, unattended-upgrades) is waited for, up to ten minutes: apt-get
+# install waits for the dpkg lock itself (DPkg::Lock::Timeout); apt-get
+# update, which has no such wait for the lock of its lists, is tried again
+# every ten seconds until it succeeds or ten minutes have passed. Every script
+# that installs comes here; the private apt of drumo_apt_private takes no
+# system lock.
 drumo_install_packages() {
     local missing=() pkg
     for pkg in "$@"; do
@@ -84,8 +90,17 @@ drumo_install_packages() {
     echo "Installing: ${missing[*]}"
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    local give_up=$((SECONDS + 600))
+    until "${sudo[@]}" apt-get update -qq; do
+        if ((SECONDS >= give_up)); then
+            echo "apt-get update failed for ten minutes" >&2
+            return 1
+        fi
+        echo "apt-get update failed (another apt at work?): trying again in 10 s" >&2
+        sleep 10
+    done
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -o DPkg::Lock::Timeout=600 \
+        -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # apt on a folder of its own, DIR (its sources.list, lists, cache, archives

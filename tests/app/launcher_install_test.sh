@@ -116,20 +116,23 @@ clean() {
         QT_QPA_PLATFORM=offscreen "$@"
 }
 
+. "$source/tests/app/wait_for.sh"
+
 # The process of EXECUTABLE whose current folder is FOLDER, waited for (up
-# to 30 s, for a loaded machine).
-find_started() {
-    local executable=$1 folder=$2 tries pid
-    for ((tries = 0; tries < 300; tries++)); do
-        for pid in /proc/[0-9]*; do
-            if [ "$pid/exe" -ef "$executable" ] && [ "$pid/cwd" -ef "$folder" ]; then
-                echo "${pid#/proc/}"
-                return 0
-            fi
-        done 2>/dev/null
-        sleep 0.1
-    done
+# to 30 s, for a loaded machine, scaled by DRUMO_TEST_PATIENCE).
+process_in() {  # process_in EXECUTABLE FOLDER: prints its process id
+    local pid
+    for pid in /proc/[0-9]*; do
+        if [ "$pid/exe" -ef "$1" ] && [ "$pid/cwd" -ef "$2" ]; then
+            echo "${pid#/proc/}"
+            return 0
+        fi
+    done 2>/dev/null
     return 1
+}
+find_started() {
+    wait_for --within 30 process_in "$1" "$2" || return 1
+    echo "$seen"
 }
 
 # gio launch of the installed entry with a card folder: the installed program

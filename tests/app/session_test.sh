@@ -10,6 +10,11 @@
 #    ends the program with 0.
 # 2. Both displays, QT_QPA_PLATFORM=wayland: the user's choice holds.
 # 3. Only the Wayland display: SESSION_TEST checks the window on Wayland.
+#
+# What the program does in answer (a window mapped and framed, the database
+# written, the program ended) is waited for up to a deadline
+# (tests/app/wait_for.sh, scaled by DRUMO_TEST_PATIENCE), and a failure tells
+# what was last seen.
 set -euo pipefail
 program=$(realpath "$1")
 session_test=$(realpath "$2")
@@ -32,10 +37,15 @@ fail() {
 
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY DISPLAY
 
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -noreset: an X server resets when its last client leaves, and refuses the
+# clients that come meanwhile: one of the polls below, leaving before the
+# window manager has connected, would have it refused.
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 wait_for test -s "$work/display" || fail "Xvfb did not start"
 x_display=:$(head -n1 "$work/display")
+# The server answers before the first of the test's clients starts.
+wait_for xdpyinfo -display "$x_display" || fail "Xvfb on $x_display does not answer: $seen"
 
 DISPLAY=$x_display openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
@@ -65,7 +75,7 @@ echo "1. X display and Wayland display, no platform chosen"
 app=$!
 pids+=($app)
 export DISPLAY=$x_display
-wait_for xdotool search --name '^Drumo iTunesdb ver 1\.1$' || fail "no X window with the caption"
+wait_for xdotool search --name '^Drumo iTunesdb ver 1\.1$' || fail "no X window with the caption ($seen)"
 window=$(xdotool search --name '^Drumo iTunesdb ver 1\.1$' | head -n1)
 [[ $(platform_of $app) == *libqxcb.so* ]] || fail "platform plugin: $(platform_of $app)"
 # The outer frame: the client area's place and size plus the frame the window
@@ -83,17 +93,20 @@ outer() {
     h=$(sed -n 's/.*Height: *//p' <<<"$info")
     echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
-wait_for sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q '='" || fail "no frame extents"
-for _ in $(seq 50); do [ "$(outer)" = "469 344 289 96" ] && break; sleep 0.1; done
-[ "$(outer)" = "469 344 289 96" ] || fail "outer frame $(outer), not 469 344 289 96"
+wait_for sh -c "xprop -id $window _NET_FRAME_EXTENTS | grep '='" || fail "no frame extents ($seen)"
+outer_is() { local o; o=$(outer); echo "$o"; [ "$o" = "$1" ]; }
+wait_for outer_is "469 344 289 96" || fail "outer frame $seen, not 469 344 289 96"
 echo "   X window at 469, 344, outer size 289 by 96"
 eval "$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left \([XY\]\): *\([0-9]*\)/\1=\2/p')"
 xdotool mousemove $((X + 140)) $((Y + 32)) click 1
-wait_for test -s "$database" || fail "the click wrote no database"
-[ "$(stat -c %s "$database")" = 3862 ] || fail "database of $(stat -c %s "$database") bytes"
+# Its whole size, not the first bytes of a write under way.
+size_is() { stat -c %s "$database" && [ "$(stat -c %s "$database")" = "$1" ]; }
+wait_for size_is 3862 || fail "the click wrote no database of 3862 bytes (${seen:-none})"
 [ "$(head -c 4 "$database")" = dbhm ] || fail "the database does not start with its header"
 echo "   a click wrote the database"
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+ended() { ! kill -0 "$1" 2>/dev/null; }
+wait_for ended "$app" || fail "Alt+F4 did not end the program"
 status=0
 wait "$app" || status=$?
 [ "$status" = 0 ] || fail "closed with exit code $status"
@@ -107,11 +120,19 @@ app=$!
 pids+=($app)
 wait_for sh -c "grep -q 'platforms/libqwayland' /proc/$app/maps" ||
     fail "platform plugin: $(platform_of $app)"
+# That the X platform is not loaded as well is read once the window is up
+# (its decorations' plugin loaded), when the platform has long been chosen.
+wait_for sh -c "grep -q 'wayland-decoration-client/' /proc/$app/maps" ||
+    fail "no window's decorations loaded: $(platform_of $app)"
 [[ $(platform_of $app) != *libqxcb.so* ]] || fail "the X platform was loaded as well"
 kill $app
 echo "   runs on Wayland"
 
 echo "3. Only the Wayland display"
-WAYLAND_DISPLAY=wayland-drumo DRUMO_EXPECT_PLATFORM=wayland "$session_test" ||
+# DRUMO_WAYLAND_PRELOAD, set by the sanitized build: the libraries kept
+# loaded for the leak checker (tests/app/CMakeLists.txt tells why).
+preload=()
+[ -z "${DRUMO_WAYLAND_PRELOAD:-}" ] || preload=("LD_PRELOAD=$DRUMO_WAYLAND_PRELOAD")
+env "${preload[@]}" WAYLAND_DISPLAY=wayland-drumo DRUMO_EXPECT_PLATFORM=wayland "$session_test" ||
     fail "the window on Wayland"
 echo "PASS"

@@ -3,14 +3,18 @@
 // is up; restores or closes them on request. The window test drives the
 // program through X (xdotool) and reads the result here.
 //
-//   window_probe [--wait form|box|nobox|minimized] [--restore] [--close] [--ok]
+//   window_probe [--wait form|box|nobox|minimized|menu [--within SECONDS]]
+//                [--restore] [--close] [--ok]
 //
-// form: Form1 shown, active, a control focused, no box; box: the error box
-// up; nobox: Form1 enabled and active again, no box; minimized: the taskbar
-// entry minimised and Form1 made. --ok presses the box's OK button.
+// form: Form1 shown, active, a control focused, no box, no menu open; box:
+// the error box up; nobox: Form1 enabled and active again, no box;
+// minimized: the taskbar entry minimised and Form1 made; menu: the program
+// in a menu (Form1's system menu). --ok presses the box's OK button.
 //
-// Prints one "key=value" line per fact, UTF-8. --wait polls for up to 20
-// seconds for the state and exits 1 when it does not come.
+// Prints one "key=value" line per fact, UTF-8. --wait polls, after what was
+// asked (--restore, --close, --ok), for the state
+// for up to SECONDS (20 unless given) and exits 1 when it does not come;
+// the facts printed then are the last ones seen.
 #include <windows.h>
 
 #include <psapi.h>
@@ -20,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -145,11 +150,23 @@ bool FormActive(const Windows& w)
            thread.hwndActive == w.form && thread.hwndFocus != nullptr;
 }
 
+// The program's window thread in a menu's loop.
+bool InMenu(const Windows& w)
+{
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    return w.form != nullptr &&
+           GetGUIThreadInfo(GetWindowThreadProcessId(w.form, nullptr), &thread) &&
+           (thread.flags & GUI_INMENUMODE) != 0;
+}
+
 bool Reached(const Windows& w, const std::string& state)
 {
     if (state == "form")
         return w.form != nullptr && w.button != nullptr && IsWindowVisible(w.form) &&
-               w.box == nullptr && FormActive(w);
+               w.box == nullptr && FormActive(w) && !InMenu(w);
+    if (state == "menu")
+        return InMenu(w);
     if (state == "box")
         return w.box != nullptr;
     if (state == "nobox")
@@ -245,6 +262,7 @@ void Report(const Windows& w)
     if (w.application != nullptr)
         Print("program.comctl32", CommonControls(w.application));
     Print("active", name(thread.hwndActive));
+    Print("menu", (thread.flags & GUI_INMENUMODE) != 0);
     Print("focus", name(thread.hwndFocus));
     Print("color.activecaption", Hex(GetSysColor(COLOR_ACTIVECAPTION)));
     Print("box.found", w.box != nullptr);
@@ -269,12 +287,15 @@ int main(int argc, char* argv[])
 {
     _setmode(_fileno(stdout), _O_BINARY);
     std::string wait;
+    int within = 20;
     bool restore = false;
     bool close = false;
     bool ok = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--wait") == 0 && i + 1 < argc)
             wait = argv[++i];
+        else if (std::strcmp(argv[i], "--within") == 0 && i + 1 < argc)
+            within = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--restore") == 0)
             restore = true;
         else if (std::strcmp(argv[i], "--close") == 0)
@@ -282,18 +303,14 @@ int main(int argc, char* argv[])
         else if (std::strcmp(argv[i], "--ok") == 0)
             ok = true;
         else {
-            std::fprintf(stderr, "usage: window_probe [--wait form|box|nobox|minimized] "
-                                 "[--restore] [--close] [--ok]\n");
+            std::fprintf(stderr, "usage: window_probe [--wait form|box|nobox|minimized|menu "
+                                 "[--within SECONDS]] [--restore] [--close] [--ok]\n");
             return 2;
         }
     }
+    // What is asked first, then the state waited for: the state that the
+    // request brings.
     Windows found = Find();
-    if (!wait.empty()) {
-        for (int tries = 0; !Reached(found, wait) && tries < 200; ++tries) {
-            Sleep(100);
-            found = Find();
-        }
-    }
     if (restore && found.application != nullptr)
         ShowWindow(found.application, SW_RESTORE);
     if (close && found.application != nullptr)
@@ -302,7 +319,16 @@ int main(int argc, char* argv[])
         if (HWND button = GetDlgItem(found.box, IDOK))
             PostMessageW(button, BM_CLICK, 0, 0);
     }
-    if (restore || close || ok) {
+    if (!wait.empty()) {
+        // On the clock: a probe slowed down (under an emulator, on a busy
+        // machine) waits no longer for it.
+        const DWORD start = GetTickCount();
+        found = Find();
+        while (!Reached(found, wait) && GetTickCount() - start < static_cast<DWORD>(within) * 1000) {
+            Sleep(100);
+            found = Find();
+        }
+    } else if (restore || close || ok) {
         Sleep(500);
         found = Find();
     }

@@ -17,10 +17,19 @@
 # --screenshots, the window and the error box are saved there as PNG files
 # (docs/windows-window.png and docs/windows-error-box.png come from a run with
 # --screenshots docs).
+#
+# Whatever the program does in answer to the test (focus, activation, a box
+# appearing or going, a window painted, the program ending) is waited for, up
+# to a deadline (tests/app/wait_for.sh: DRUMO_TEST_PATIENCE scales them all),
+# and a failure tells what was last seen. That something does not happen
+# (no second press, no box) is counted only after a later event that must
+# happen: input is handled in the order it was sent, so once the program has
+# handled a key sent after, it has handled everything before it.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 wine_prefix=$here/../../../scripts/wine-prefix.sh
 . "$here/../wait_for.sh"
+. "$here/window_checks.sh"
 
 wine= program= probe= expected= prefix= locales= screenshots=
 while (($#)); do
@@ -36,18 +45,10 @@ while (($#)); do
     esac
     shift 2
 done
-for tool in Xvfb xdotool xwininfo import convert; do
+for tool in Xvfb xdotool xwininfo xdpyinfo import convert; do
     command -v "$tool" >/dev/null || { echo "window test needs $tool" >&2; exit 1; }
 done
 
-passes=0 failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; passes=$((passes + 1)); }
-check() {  # check WHAT COMMAND...: passes when COMMAND succeeds
-    local what=$1
-    shift
-    if "$@"; then pass "$what"; else fail "$what"; fi
-}
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -62,10 +63,14 @@ cleanup() {
 trap cleanup EXIT
 
 # --- The screen and the prefix ---------------------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# -noreset: an X server resets when its last client leaves, and refuses the
+# clients that come meanwhile.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 wait_for test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
+# The server answers before the first of the test's clients starts.
+wait_for xdpyinfo || { echo "Xvfb on $DISPLAY does not answer: $seen" >&2; exit 1; }
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # One persistent server for the whole test, started on this screen before any
 # program (one left from an earlier run, serving an X screen that is gone,
@@ -80,16 +85,6 @@ if [ -d /usr/share/wine/fonts ]; then
     cp -n /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
 fi
 
-run_probe() {  # run_probe ARGS...: the probe's report in $work/probe
-    "$wine" "$probe" "$@" >"$work/probe" 2>/dev/null || true
-}
-fact() { sed -n "s/^$1=//p" "$work/probe" | head -n 1; }
-expect() {  # expect KEY VALUE WHAT
-    local seen
-    seen=$(fact "$1")
-    check "$3 ($1 is '$seen', expected '$2')" test "$seen" = "$2"
-}
-
 # --- A card folder with two music files -------------------------------------
 card="$work/card"
 database="$card/iTunes/iTunes_Control/iTunes/iTunesdb"
@@ -98,10 +93,6 @@ mkdir -p "$card/iTunes/iTunes_Control/iTunes"
 : >"$card/track two.m4a"
 (cd "$work" && "$wine" "$expected" expected.db "track one.mp3" "track two.m4a") 2>/dev/null
 [ -s "$work/expected.db" ] || { echo "no expected database" >&2; exit 1; }
-
-database_written() {  # database_written WHAT [FILE]: the press wrote the expected bytes
-    check "$1 writes the database byte for byte" wait_for cmp -s "${2:-$database}" "$work/expected.db"
-}
 
 start_program() {  # start_program [start.exe options]: runs the program in the card folder
     if (($#)); then
@@ -112,35 +103,6 @@ start_program() {  # start_program [start.exe options]: runs the program in the 
         (cd "$card" && WINEDEBUG=trace+file exec "$wine" "$program" 2>"$work/calls") &
     fi
     program_pid=$!
-}
-
-presses() { grep -c 'GetFileAttributesW L".*iTunesdb"$' "$work/calls" || true; }
-presses_since() { (($(presses) - $1 >= $2)); }  # presses_since BEFORE N: N more presses
-running() { kill -0 "$program_pid" 2>/dev/null; }
-ended() { ! running; }
-
-ended_with() {  # ended_with CODE WHAT: the program has ended, with exit code CODE
-    local code=0
-    if ! wait_for ended; then
-        fail "$2: the program is still running"
-        return
-    fi
-    wait "$program_pid" || code=$?
-    program_pid=
-    check "$2 ends the program with exit code $1 (exit code $code)" test "$code" = "$1"
-}
-
-click_button() {
-    local x y w h
-    IFS=, read -r x y w h <<<"$(fact button.screen)"
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-}
-
-matches() { [[ $1 == $2 ]]; }  # matches TEXT GLOB
-
-pixels() {  # pixels X Y W H: "r g b" per pixel of the last screenshot
-    convert "$work/screen.png" -crop "${3}x${4}+${1}+${2}" -depth 8 txt:- |
-        sed -n 's/^[0-9]*,[0-9]*: (\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
 }
 
 # --- The window as it opens ----------------------------------------------------
@@ -160,22 +122,14 @@ expect active form "Form1 is active"
 expect focus button "Button1 has the focus (TabOrder 0)"
 expect program.comctl32 absent "the window starts without Common Controls"
 
-geometry=$(xwininfo -name "Drumo iTunesdb ver 1.1" |
-    awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-         /Width:/{w=$NF} /Height:/{h=$NF} /Map State/{m=$NF}
-         END{print x "," y "," w "," h "," m}')
-check "the screen shows the window at 469,344, 289 by 96 ($geometry)" \
-    test "$geometry" = "469,344,289,96,IsViewable"
+check_soon "the screen shows the window at 469,344, 289 by 96" shown_at "469,344,289,96,IsViewable"
 
-import -window root "$work/screen.png"
 IFS=, read -r cx cy _ _ <<<"$(fact form.client)"
-background=$(pixels $((cx + 2)) $((cy + 2)) 1 1)
 caption_colour=$(fact color.activecaption)
-check "the client area is painted in COLOR_ACTIVECAPTION ($caption_colour; seen: $background)" \
-    test "$(printf '%02x%02x%02x' $background)" = "$caption_colour"
+check_soon "the client area is painted in COLOR_ACTIVECAPTION ($caption_colour)" \
+    painted_in $((cx + 2)) $((cy + 2)) "$caption_colour"
 IFS=, read -r bx by bw bh <<<"$(fact button.screen)"
-red=$(pixels "$bx" "$by" "$bw" "$bh" | awk '$1 >= 200 && $2 <= 60 && $3 <= 60' | wc -l)
-check "Button1's caption is red ($red red pixels, 20 at least)" test "$red" -ge 20
+check_soon "Button1's caption is red (20 red pixels at least)" red_pixels "$bx" "$by" "$bw" "$bh" 20 200 60 60
 if [ -n "$screenshots" ]; then
     mkdir -p "$screenshots"
     convert "$work/screen.png" -crop 329x136+449+324 +repage "$screenshots/windows-window.png"
@@ -191,8 +145,7 @@ database_written "Space on the focused button"
 # Each click of a quick series is a press, the second of a double click too.
 before=$(presses)
 xdotool click --repeat 3 --delay 60 1
-wait_for presses_since "$before" 3 || true
-sleep 0.5
+settled
 made=$(($(presses) - before))
 check "three quick clicks make three presses ($made made)" test "$made" = 3
 
@@ -208,26 +161,25 @@ expect box.owner application "the box is owned by the application's window"
 expect form.enabled 0 "Form1 is disabled while the box is up"
 expect active box "the box is active"
 expect program.comctl32 loaded "the box is drawn with Common Controls 6, the current look"
-import -window root "$work/screen.png"
 IFS=, read -r x y w h <<<"$(fact box.rect)"
-red=$(pixels "$x" "$y" "$w" "$h" | awk '$1 >= 180 && $2 <= 80 && $3 <= 80' | wc -l)
-check "the box shows the stop sign ($red red pixels, 30 at least)" test "$red" -ge 30
+check_soon "the box shows the stop sign (30 red pixels at least)" red_pixels "$x" "$y" "$w" "$h" 30 180 80 80
 if [ -n "$screenshots" ]; then
     convert "$work/screen.png" -crop 400x190+410+310 +repage "$screenshots/windows-error-box.png"
 fi
 
-# While the box is up the window takes no click: no second press.
+# While the box is up the window takes no click: no second press, and the
+# box stays. Counted once Return, sent after the click, has closed the box
+# (had the click closed it, Return would have pressed the button).
 before=$(presses)
 IFS=, read -r bx by bw bh <<<"$(sed -n 's/^button.screen=//p' "$work/probe")"
 xdotool mousemove $((bx + bw - 30)) $((by + bh / 2)) click 1
-sleep 1
 run_probe
-made=$(($(presses) - before)) found=$(fact box.found)
-check "a click on the disabled window starts no press ($made made; box.found=$found)" \
-    test "$made/$found" = 0/1
-
+found=$(fact box.found)
 xdotool key Return
 run_probe --wait nobox
+made=$(($(presses) - before))
+check "a click on the disabled window starts no press ($made made; box.found=$found)" \
+    test "$made/$found" = 0/1
 expect box.found 0 "Return dismisses the box"
 expect form.enabled 1 "Form1 is enabled again"
 expect active form "Form1 is active again"
@@ -240,7 +192,7 @@ rm -f "$database"
 xdotool key Return
 database_written "Return on the focused button"
 run_probe --wait form
-expect box.found 0 "a successful press shows nothing"
+expect_now box.found 0 "a successful press shows nothing"
 
 # --- Tab and keys held down --------------------------------------------------------
 # Tab and Shift+Tab move the focus in tab order, here from the one control to
@@ -252,7 +204,7 @@ expect focus button "after Tab and Shift+Tab, Button1 keeps the focus (the one c
 rm -f "$database"
 xdotool key Return
 database_written "Return after Tab and Shift+Tab"
-sleep 0.5
+settled
 made=$(($(presses) - before))
 check "Tab and Shift+Tab press nothing, Return presses once ($made made)" test "$made" = 1
 
@@ -266,7 +218,7 @@ for key in Return space; do
     sleep 1.5
     xdotool keyup "$key"
     database_written "$key held down"
-    sleep 0.5
+    settled
     made=$(($(presses) - before))
     check "$key held down makes one press ($made made)" test "$made" = 1
 done
@@ -323,7 +275,7 @@ run_probe --wait box
 expect box.caption "Borvek iTunes ver 1.1" "a folder that cannot be entered: the box's caption"
 text=$(fact box.text)
 check "the box names the folder and the system's message ($text)" matches "$text" 'Z:\\no such card: ?*'
-expect form.found 0 "no window before the folder is entered"
+expect_now form.found 0 "no window before the folder is entered"
 xdotool key Return
 ended_with 1 "OK on a folder that cannot be entered"
 
@@ -334,16 +286,6 @@ ended_with 1 "OK on a folder that cannot be entered"
 # (-V) and a wrong command line are answered in a box captioned with the
 # application's title, before any window: exit code 0 after help and the
 # version, 2 after a wrong command line.
-first_line() { fact box.text; }
-cyrillic() { LC_ALL=C grep -q $'\xd0\|\xd1' <<<"$1"; }
-says() {  # says TEXT LINE [CYRILLIC]: LINE is "=TEXT", "~GLOB" or "RU~GLOB" (CYRILLIC, or else TEXT, has Cyrillic letters)
-    case $2 in
-    =*) [[ $1 == "${2#=}" ]] ;;
-    ~*) matches "$1" "${2#\~}" ;;
-    RU~*) matches "$1" "${2#RU\~}" && cyrillic "${3-$1}" ;;
-    *) false ;;
-    esac
-}
 start_in() {  # start_in LOCALE ARGS...: the program started in that locale
     local locale=$1
     shift
@@ -368,12 +310,13 @@ while IFS='|' read -r locale arguments icon line code; do
     what="$locale $arguments"
     read -r -a words <<<"$arguments"
     start_in "$locale" "${words[@]}"
-    if ! run_probe --wait box; then
-        fail "$what: no box"
+    run_probe --wait box
+    if [ "$(fact box.found)" != 1 ]; then
+        fail "$what: no box (form.found=$(fact form.found), active is '$(fact active)')"
     else
         expect box.caption "Borvek iTunes ver 1.1" "$what: the box's caption"
         expect box.icon "$icon" "$what: the box's icon"
-        expect form.found 0 "$what: no window before the box"
+        expect_now form.found 0 "$what: no window before the box"
         text=$(first_line)
         check "$what: the box says '$text' (expected '$line')" says "$text" "$line"
         # OK, pressed by Windows: the box of a program without a window is
