@@ -48,8 +48,6 @@ class ReadCommandLineTest : public testing::TestWithParam<ReadCase> {};
 TEST_P(ReadCommandLineTest, AsksWhatTheWordsSay)
 {
     const ReadCase& c = GetParam();
-    if ((c.systems & kThisSystem) == 0)
-        GTEST_SKIP() << "a command line of another system";
     for (const Program program : {kCommandLineProgram, kWindowProgram}) {
         if ((c.programs & program) == 0)
             continue;
@@ -83,9 +81,17 @@ ReadCase Answer(const char* label, unsigned programs, std::vector<std::string> w
             .systems = systems};
 }
 
+// The table's cases for the system the tests run on: a command line of
+// another system is not listed here at all.
+std::vector<ReadCase> ThisSystemsCases(std::vector<ReadCase> cases)
+{
+    std::erase_if(cases, [](const ReadCase& c) { return (c.systems & kThisSystem) == 0; });
+    return cases;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ReadCommandLineTest,
-    testing::Values(
+    testing::ValuesIn(ThisSystemsCases({
         ReadCase{.label = "Nothing", .programs = kBoth, .words = {}},
         ReadCase{.label = "Folder", .programs = kBoth, .words = {"card"}, .folder = "card"},
         ReadCase{.label = "EmptyWordIsAFolder", .programs = kBoth, .words = {""}, .folder = ""},
@@ -160,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         Wrong("CommandLineTakesNoChoose", kCommandLineProgram, {"--choose"},
               "unknown option '--choose'"),
         Wrong("WindowsWindowTakesNoChoose", kWindowProgram, {"--choose"},
-              "unknown option '--choose'", kWin32)),
+              "unknown option '--choose'", kWin32),
+    })),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Every option of the table, in --help of each program that takes it and
