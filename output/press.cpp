@@ -6,7 +6,6 @@
 #include "scan/scan.h"
 #include "tags/client.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -38,10 +37,7 @@ void CreateDatabase(const PressOptions& options, PressReport& report)
 
 std::string DatabaseFilePath()
 {
-    // The path below the current folder with this system's separator.
-    std::string below = DatabasePath;
-    std::replace(below.begin(), below.end(), '\\',
-                 static_cast<char>(std::filesystem::path::preferred_separator));
+    const std::string below = SystemPath(DatabasePath);
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
     if (error)

@@ -45,6 +45,10 @@ struct TFile {
     ~TFile();
 };
 
+// A path written with "\" between its folders, as the system takes it:
+// on POSIX each "\" becomes "/", on Windows it stays.
+std::string SystemPath(std::string path);
+
 // Binds the path to the file variable, with the calls in use; touches no
 // file. The path separates its folders with "\" as Windows writes it; on
 // POSIX each "\" becomes "/".

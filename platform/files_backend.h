@@ -22,8 +22,6 @@ const SearchCalls& SystemSearchCalls();
 // SetSearchCalls.
 const FileCalls* CurrentFileCalls();
 const SearchCalls* CurrentSearchCalls();
-// The backend's: the path as the system takes it.
-std::string SystemPath(std::string path);
 // The backend's: closes an open file and removes its new file, without
 // recording a code.
 void ReleaseFile(TFile& file);
