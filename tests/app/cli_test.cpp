@@ -682,7 +682,7 @@ std::vector<LanguageCase> LanguageCases()
          -1},
         // -v's labels, with the plural forms the numbers take.
         {"Verbose", CardWithSong, {"-v"}, 0, VerboseOneSong(), IsEmpty(),
-         testing::AllOf(StartsWith("1\tMPEG\tsong.mp3\nне взято: 0 имён сверх 25\nзаписано: "),
+         testing::AllOf(StartsWith("1\tMPEG\tsong.mp3\nпропущено: 0 имён сверх 25\nзаписано: "),
                         testing::EndsWith(std::string(kDatabaseTail) + ", 3862 байта\n")),
          IsEmpty(), 3862},
         {"VerboseNoTags", CardWithSong, {"-v", "--tags"}, 0,
