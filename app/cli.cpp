@@ -1,6 +1,7 @@
 // drumo-itunesdb-cli: one press from the command line.
 #include "app/command_line.h"
 #include "app/console_text.h"
+#include "app/explain.h"
 #include "app/folder.h"
 #include "app/messages.h"
 #include "output/press_report.h"
@@ -107,14 +108,17 @@ int main(int argc, char* argv[])
     }
     drumo::PressReport report;
     std::string failure;
+    std::string explanation;
     bool failed = false;
     try {
         drumo::CreateDatabase(line.press, report);
     } catch (const drumo::Exception& error) {
         failure = error.Message();
+        explanation = drumo::ExplainFailure(error);
         failed = true;
     } catch (const std::exception& error) {
         failure = error.what();
+        explanation = drumo::ExplainFailure(error);
         failed = true;
     }
     if (line.verbose) {
@@ -129,6 +133,9 @@ int main(int argc, char* argv[])
     }
     if (failed) {
         PrintFailure(failure);
+        // What it means on this card, under the message.
+        if (!explanation.empty())
+            drumo::WriteText(stderr, explanation + "\n");
         return 1;
     }
     // Not a failure, but an empty database is rarely what was meant: the

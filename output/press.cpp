@@ -51,6 +51,7 @@ void WriteDatabaseFile(const std::uint8_t* bytes, std::size_t length)
 {
     TFile file;
     AssignFile(file, DatabasePath);
+    file.length = length;  // what a full card needs beside the old database
     Rewrite(file, 1);
     CheckInOut(file);
     for (std::size_t offset = 0; offset < length; ++offset) {

@@ -7,7 +7,10 @@ namespace drumo {
 
 Exception::Exception(std::string message) : message_(std::move(message)) {}
 
-EInOutError::EInOutError(int code) : Exception(InOutErrorMessage(code)), code_(code) {}
+EInOutError::EInOutError(int code, int systemError, std::uint64_t length)
+    : Exception(InOutErrorMessage(code)), code_(code), systemError_(systemError), length_(length)
+{
+}
 
 std::string InOutErrorMessage(int code)
 {

@@ -62,6 +62,8 @@ void AssignFile(TFile& file, std::string path)
     file.handle = kNoFile;
     file.recordSize = 0;
     file.ioResult = 0;
+    file.systemError = 0;
+    file.length = 0;
 }
 
 void StartRewrite(TFile& file, std::size_t recordSize)
@@ -121,7 +123,7 @@ bool IsNewFileOf(std::string_view entry, std::string_view name)
 void CheckInOut(TFile& file)
 {
     if (const int code = std::exchange(file.ioResult, 0); code != 0)
-        throw EInOutError(code);
+        throw EInOutError(code, std::exchange(file.systemError, 0), file.length);
 }
 
 }  // namespace drumo

@@ -38,6 +38,8 @@ struct TFile {
     FileHandle handle = kNoFile;       // the open file, kNoFile when closed
     std::size_t recordSize = 0;
     int ioResult = 0;                  // code recorded by the last step, 0 when none
+    int systemError = 0;               // POSIX: the errno ioResult was mapped from, else 0
+    std::uint64_t length = 0;          // the length the writer means to give it, 0: not said
 
     TFile() = default;
     TFile(const TFile&) = delete;
@@ -86,7 +88,8 @@ void CloseFile(TFile& file);
 // code: the bound file stays as it was. A file variable that goes out of
 // scope while open is discarded so.
 void DiscardFile(TFile& file);
-// Raises EInOutError when the step before recorded a code, clearing it.
+// Raises EInOutError when the step before recorded a code, clearing it; the
+// error carries the system's error number and the file's length as well.
 void CheckInOut(TFile& file);
 
 }  // namespace drumo

@@ -88,7 +88,8 @@ Reply NextReply(ReaderProcess& reader, std::string& buffer, std::string_view& bo
 
 [[noreturn]] void CannotStart(const std::string& program, const std::string& why)
 {
-    throw Exception(Substitute(Translated("cannot start the tag reader \"%1\": %2"), {program, why}));
+    throw ETagReaderNotStarted(
+        Substitute(Translated("cannot start the tag reader \"%1\": %2"), {program, why}));
 }
 
 // Starts the reader and takes its handshake; raises when either fails.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "itdb/image.h"
+#include "platform/errors.h"
 #include "scan/scan.h"
 #include "tags/text.h"
 
@@ -19,6 +20,13 @@ struct TagNote {
     std::string what;  // in the user's language
 };
 
+// Raised when the reader cannot be started or gives no handshake: the
+// message names the program's path and the reason, in the user's language.
+class ETagReaderNotStarted : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // The reader installed with the running program: beside it on Windows, in
 // its libexec folder on Linux (the same place relative to the program in
 // the build tree).
@@ -29,7 +37,7 @@ std::string InstalledTagReader();
 // started once with `charset` and started again after a file on which it
 // crashed, exceeded a limit or answered what is no answer: that file keeps
 // empty texts (the fixed ones) and gets a note in `notes`, as does one whose
-// reading threw inside the reader. Raises drumo::Exception, before any file
+// reading threw inside the reader. Raises ETagReaderNotStarted, before any file
 // is read, when the reader cannot be started or gives no handshake of this
 // protocol's version.
 //

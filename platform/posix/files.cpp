@@ -32,6 +32,13 @@ const FileCalls kPosixCalls{
     [](const char* path) { return ::unlink(path); },
 };
 
+// Records a refused call: the code of its meaning, and the errno itself.
+void RecordErrno(TFile& file, int err)
+{
+    file.ioResult = ErrorCodeFromErrno(err);
+    file.systemError = err;
+}
+
 int DescriptorOf(const TFile& file)
 {
     return static_cast<int>(file.handle);
@@ -82,13 +89,13 @@ void Rewrite(TFile& file, std::size_t recordSize)
     StartRewrite(file, recordSize);
     IgnoreFileSizeSignal();
     if (const int refusal = CreateRefusal(*file.calls, file.path); refusal != 0) {
-        file.ioResult = ErrorCodeFromErrno(refusal);
+        RecordErrno(file, refusal);
         return;
     }
     RemoveLeftNewFiles(*file.calls, file.path);
     const int fd = CreateNewFile(*file.calls, file.path, file.newPath);
     if (fd < 0) {
-        file.ioResult = ErrorCodeFromErrno(errno);
+        RecordErrno(file, errno);
         return;
     }
     file.handle = fd;
@@ -97,7 +104,7 @@ void Rewrite(TFile& file, std::size_t recordSize)
 void BlockWrite(TFile& file, const void* record)
 {
     if (file.handle == kNoFile) {
-        file.ioResult = ErrorCodeFromErrno(EBADF);
+        RecordErrno(file, EBADF);
         return;
     }
     ssize_t written;
@@ -105,7 +112,7 @@ void BlockWrite(TFile& file, const void* record)
         written = file.calls->write(DescriptorOf(file), record, file.recordSize);
     } while (written < 0 && errno == EINTR);
     if (written < 0)
-        file.ioResult = ErrorCodeFromErrno(errno);
+        RecordErrno(file, errno);
     else if (static_cast<std::size_t>(written) < file.recordSize)
         file.ioResult = ioDiskFull;
 }
@@ -136,7 +143,7 @@ int FlushFolderOf(const FileCalls& calls, const std::string& path)
 void CloseFile(TFile& file)
 {
     if (file.handle == kNoFile) {
-        file.ioResult = ErrorCodeFromErrno(EBADF);
+        RecordErrno(file, EBADF);
         return;
     }
     // Flushed, then in place; until the rename the bound file is as it was.
@@ -150,7 +157,7 @@ void CloseFile(TFile& file)
     if (error == 0 && file.calls->rename(file.newPath.c_str(), file.path.c_str()) != 0)
         error = errno;
     if (error != 0) {
-        file.ioResult = ErrorCodeFromErrno(error);
+        RecordErrno(file, error);
         GiveUpNewFile(file);
         return;
     }
@@ -158,7 +165,7 @@ void CloseFile(TFile& file)
     file.newPath.clear();
     file.handle = kNoFile;
     if (const int folderError = FlushFolderOf(*file.calls, file.path); folderError != 0)
-        file.ioResult = ErrorCodeFromErrno(folderError);
+        RecordErrno(file, folderError);
     // The descriptor is released even when close reports an error.
     if (file.calls->close(fd) != 0 && file.ioResult == 0)
         file.ioResult = ioCloseRefused;

@@ -13,6 +13,7 @@ namespace drumo {
 namespace {
 
 TCustomApplication* liveApplication = nullptr;
+TErrorText errorText = nullptr;
 
 }  // namespace
 
@@ -82,15 +83,26 @@ void ShowException(const std::string& message)
     ShowMessageBox(MessageForDisplay(message), TMsgDlgType::mtError);
 }
 
+void SetErrorText(TErrorText text)
+{
+    errorText = text;
+}
+
 void ShowCurrentException() noexcept
 {
     try {
         try {
             throw;
         } catch (const Exception& caught) {
-            ShowException(caught.Message());
+            if (errorText != nullptr)
+                ShowMessageBox(errorText(caught), TMsgDlgType::mtError);
+            else
+                ShowException(caught.Message());
         } catch (const std::exception& caught) {
-            ShowException(caught.what());
+            if (errorText != nullptr)
+                ShowMessageBox(errorText(caught), TMsgDlgType::mtError);
+            else
+                ShowException(caught.what());
         } catch (...) {
             ShowException("An unknown error occurred");
         }

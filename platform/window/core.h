@@ -4,6 +4,7 @@
 // (TForm::ReadForm, TButton::Click).
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +38,19 @@ void ShowMessageBox(const std::string& text, TMsgDlgType type);
 // The layer's own.
 std::vector<std::string> WithoutFrameworkOptions(const std::vector<std::string>& words);
 
+// The text an error box shows for an exception, "." rule applied; the
+// program may give one that adds to the message (SetErrorText).
+using TErrorText = std::string (*)(const std::exception& error);
+
+// Makes `text` give the box's text for every exception that
+// ShowCurrentException shows from now on; nullptr: the message alone, as
+// ShowException shows it.
+void SetErrorText(TErrorText text);
+
 // Shows the error being handled in a catch block: a drumo::Exception's
-// message, another exception's what(), else a fixed text. Never throws, so
-// no error crosses a Qt frame or a window procedure.
+// message, another exception's what() (each through the text SetErrorText
+// gave), else a fixed text. Never throws, so no error crosses a Qt frame or
+// a window procedure.
 void ShowCurrentException() noexcept;
 
 // The application object's forms and title. The layer's TApplication

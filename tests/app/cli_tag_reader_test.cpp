@@ -97,6 +97,7 @@ struct Missing {
     const char* label;
     std::string lang;
     std::string message;  // before the program's path
+    std::string explained;  // in what it says under the message
 };
 
 class CliWithoutTagReader : public testing::TestWithParam<Missing> {};
@@ -115,6 +116,7 @@ TEST_P(CliWithoutTagReader, FailsNamingItAndKeepsTheDatabase)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err, testing::StartsWith("drumo-itunesdb-cli: " + GetParam().message +
                                              tree.reader.string()));
+    EXPECT_THAT(run.err, HasSubstr(".\n" + GetParam().explained));
     EXPECT_THAT(run.out, HasSubstr("1\tMPEG\tsong.mp3\n"));
     EXPECT_THAT(run.out, testing::Not(HasSubstr("written")));
     EXPECT_EQ(Text(database), "the database before");
@@ -126,8 +128,11 @@ TEST_P(CliWithoutTagReader, FailsNamingItAndKeepsTheDatabase)
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, CliWithoutTagReader,
-    testing::Values(Missing{"English", "C.UTF-8", "cannot start the tag reader \""},
-                    Missing{"Russian", "ru_RU.UTF-8", "не удаётся запустить чтение тегов «"}),
+    testing::Values(Missing{"English", "C.UTF-8", "cannot start the tag reader \"",
+                            "The tag reader, a program that comes with this one, could not be "
+                            "started"},
+                    Missing{"Russian", "ru_RU.UTF-8", "не удаётся запустить чтение тегов «",
+                            "Не удалось запустить чтение тегов"}),
     [](const testing::TestParamInfo<Missing>& info) { return info.param.label; });
 
 TEST(CliWithTagReader, ACrashOnOneFileIsNamedAndThePressCompletes)

@@ -25,6 +25,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -215,7 +216,8 @@ bool ExpectDatabase(const fs::path& card, long length)
 {
     const fs::path database = test::DatabaseFileIn(card);
     if (length < 0) {
-        EXPECT_FALSE(fs::is_regular_file(database)) << "a database was written";
+        std::error_code unreachable;  // a loop of links on the way
+        EXPECT_FALSE(fs::is_regular_file(database, unreachable)) << "a database was written";
         return false;
     }
     if (!fs::is_regular_file(database)) {
@@ -292,6 +294,18 @@ CliCase FolderRefused(const char* label, std::vector<std::string> args, const st
             StartsWith("drumo-itunesdb-cli: cannot change to folder \"" + folder + "\": "), -1};
 }
 
+// A failure's line, the message with its ".", and under it what it means on
+// the card, which holds each of `explained`.
+testing::Matcher<std::string> FailureSaid(const std::string& line,
+                                          std::vector<std::string> explained)
+{
+    std::vector<testing::Matcher<std::string>> parts{
+        StartsWith("drumo-itunesdb-cli: " + line + "\n"), testing::EndsWith(".\n")};
+    for (const std::string& part : explained)
+        parts.push_back(HasSubstr(part));
+    return testing::AllOfArray(parts);
+}
+
 // The note of a press that found no music and left the database empty.
 constexpr char kNoMusicNote[] =
     "drumo-itunesdb-cli: no .mp3 or .m4a file found; the database is now empty\n";
@@ -307,14 +321,43 @@ std::vector<CliCase> Cases()
         fs::create_directory(test::DatabaseFileIn(card));
     };
     const auto noMusic = [](const fs::path& card) { test::MakeDatabaseFolders(card); };
+    const testing::Matcher<std::string> kITunesControlMissing = FailureSaid(
+        "Invalid filename.", {"\nThe folder \"iTunes_Control\" is missing in \"",
+                              "iTunes\": the database goes into iTunes"});
     return {
         {"SuccessIsSilent", CardWithSong, {}, true, 0, IsEmpty(), IsEmpty(), 3862},
         {"NoMusicLeavesANote", noMusic, {}, true, 0, IsEmpty(), kNoMusicNote, 0},
         {"NoMusicInAPlainFolder", noMusic, {"CARD"}, false, 0, IsEmpty(), kNoMusicNote, 0},
-        {"MissingFolder", songWithoutITunesControl, {}, true, 1, IsEmpty(),
-         "drumo-itunesdb-cli: Invalid filename.\n", -1},
+        {"MissingFolder", songWithoutITunesControl, {}, true, 1, IsEmpty(), kITunesControlMissing,
+         -1},
         {"DatabaseIsAFolder", databaseIsAFolder, {}, true, 1, IsEmpty(),
-         "drumo-itunesdb-cli: File access denied.\n", -1},
+         FailureSaid("File access denied.",
+                     {"iTunesdb\" is a folder, where the database must be a file."}),
+         -1},
+        // Each refusal of the card's folders, with what it means under it.
+        {"NoITunesFolder", [](const fs::path& card) { test::WriteFile(card / "song.mp3"); }, {},
+         true, 1, IsEmpty(),
+         FailureSaid("Invalid filename.", {"\nThe folder \"iTunes\" is missing in \""}), -1},
+        {"FileWhereAFolderMustBe",
+         [](const fs::path& card) {
+             fs::create_directory(card / "iTunes");
+             test::WriteFile(card / "iTunes" / "iTunes_Control");
+             test::WriteFile(card / "song.mp3");
+         },
+         {}, true, 1, IsEmpty(),
+         FailureSaid("Invalid filename.", {"\n\"iTunes_Control\" in \"", "\" is a file where"}),
+         -1},
+#ifndef _WIN32  // Linux only: a link to itself
+        {"LoopOfLinks",
+         [](const fs::path& card) {
+             fs::create_directories(card / "iTunes" / "iTunes_Control");
+             fs::create_symlink("iTunes", card / "iTunes" / "iTunes_Control" / "iTunes");
+             test::WriteFile(card / "song.mp3");
+         },
+         {}, true, 1, IsEmpty(),
+         FailureSaid("I/O error 1921.", {"\nThe path to the database goes round a loop of links"}),
+         -1},
+#endif
 #ifndef _WIN32  // Linux only: a device behind a link
         // The link is replaced by the database, never written through.
         {"DatabaseWasALinkToAFullDevice",
@@ -329,7 +372,7 @@ std::vector<CliCase> Cases()
         {"PressInAnotherFolderJoined", CardWithSong, {"-CCARD"}, false, 0, IsEmpty(), IsEmpty(),
          3862},
         {"FailureInAnotherFolder", songWithoutITunesControl, {"-C", "CARD"}, false, 1, IsEmpty(),
-         "drumo-itunesdb-cli: Invalid filename.\n", -1},
+         kITunesControlMissing, -1},
         {"AnotherFolderMissing", CardWithSong, {"-C", "CARD/missing"}, false, 1, IsEmpty(),
          StartsWith("drumo-itunesdb-cli: "), -1},
         // FOLDER, a plain word, as the window takes it; after the -C options.
@@ -339,7 +382,7 @@ std::vector<CliCase> Cases()
         {"PlainFolderBelowTheFolderOption", CardWithSong, {"-C", "CARD/iTunes", ".."}, false, 0,
          IsEmpty(), IsEmpty(), 3862},
         {"FailureInAPlainFolder", songWithoutITunesControl, {"CARD"}, false, 1, IsEmpty(),
-         "drumo-itunesdb-cli: Invalid filename.\n", -1},
+         kITunesControlMissing, -1},
         FolderRefused("PlainFolderIsAFile", {"song.mp3"}, "song.mp3"),
         FolderRefused("PlainFolderIsADash", {"-"}, "-"),
         FolderRefused("OptionAfterDoubleDashIsAFolder", {"--", "-v"}, "-v"),
@@ -355,8 +398,7 @@ std::vector<CliCase> Cases()
                         testing::EndsWith(std::string(kDatabaseTail) + ", 0 bytes\n")),
          kNoMusicNote, 0},
         {"VerboseFailure", songWithoutITunesControl, {"-v"}, true, 1,
-         "1\tMPEG\tsong.mp3\nleft out: 0 names beyond 25\n",
-         "drumo-itunesdb-cli: Invalid filename.\n", -1},
+         "1\tMPEG\tsong.mp3\nleft out: 0 names beyond 25\n", kITunesControlMissing, -1},
         // Names beyond ASCII are listed as UTF-8 on every system.
         {"VerboseUtf8Name",
          [](const fs::path& card) {
@@ -432,7 +474,8 @@ TEST(CliFileSizeLimit, ReportsTheRefusedWriteAndKeepsTheOldDatabase)
     const CliRun run = RunCli({}, folders.card.path, folders.logs.path, 1024);
 
     EXPECT_EQ(run.exitCode, 1) << "-1: killed by a signal";
-    EXPECT_EQ(run.err, "drumo-itunesdb-cli: I/O error 223.\n");
+    // The system's reason, EFBIG's, under the message.
+    EXPECT_EQ(run.err, "drumo-itunesdb-cli: I/O error 223.\nThe system's reason: File too large.\n");
     EXPECT_THAT(run.out, IsEmpty());
     EXPECT_EQ(test::ReadFile(database), std::vector<std::uint8_t>(100, 'o'));
     EXPECT_EQ(test::DirectoryOrder(database.parent_path()), std::vector<std::string>{"iTunesdb"});
@@ -639,15 +682,31 @@ std::vector<LanguageCase> LanguageCases()
          -1},
         // -v's labels, with the plural forms the numbers take.
         {"Verbose", CardWithSong, {"-v"}, 0, VerboseOneSong(), IsEmpty(),
-         testing::AllOf(StartsWith("1\tMPEG\tsong.mp3\nне взято: 0 имён сверх 25\nзаписано: "),
+         testing::AllOf(StartsWith("1\tMPEG\tsong.mp3\nпропущено: 0 имён сверх 25\nзаписано: "),
                         testing::EndsWith(std::string(kDatabaseTail) + ", 3862 байта\n")),
          IsEmpty(), 3862},
         {"VerboseNoTags", CardWithSong, {"-v", "--tags"}, 0,
          HasSubstr("\nno readable tags: 1 file\n\tsong.mp3\n"), IsEmpty(),
          HasSubstr("\nбез читаемых тегов: 1 файл\n\tsong.mp3\n"), IsEmpty(), 3862},
-        // What the phone's tool has always said stays as it was.
+        // What the phone's tool has always said stays as it was; what it
+        // means on the card follows under it in the user's language.
         {"FailureTextStays", songWithoutITunesControl, {}, 1, IsEmpty(),
-         prefix + "Invalid filename.\n", IsEmpty(), prefix + "Invalid filename.\n", -1},
+         FailureSaid("Invalid filename.", {"\nThe folder \"iTunes_Control\" is missing in \""}),
+         IsEmpty(),
+         FailureSaid("Invalid filename.", {"\nВ «", "» нет папки «iTunes_Control». База "
+                                                  "записывается в iTunes"}),
+         -1},
+        {"FolderAtTheDatabaseName",
+         [](const fs::path& card) {
+             CardWithSong(card);
+             fs::create_directory(test::DatabaseFileIn(card));
+         },
+         {}, 1, IsEmpty(),
+         FailureSaid("File access denied.", {"iTunesdb\" is a folder, where the database"}),
+         IsEmpty(),
+         FailureSaid("File access denied.", {"iTunesdb» — папка, а на этом месте должен быть "
+                                             "файл базы."}),
+         -1},
         {"SameDatabase", mixedNames, {}, 0, IsEmpty(), IsEmpty(), IsEmpty(), IsEmpty(), 4665,
          {{"ПЕСНЯ.mP3", test::Kind::Mpeg}, {"Песня.M4A", test::Kind::Aac}}},
     };

@@ -55,6 +55,17 @@ void ExpectErrorBox(const BoxSeen& box, const QString& text)
     QCOMPARE(box.text, text);
 }
 
+void ExpectExplainedErrorBox(const BoxSeen& box, const QString& firstLine,
+                             const QString& explained)
+{
+    const qsizetype blank = box.text.indexOf(QStringLiteral("\n\n"));
+    ExpectErrorBox(box, box.text);  // the caption, the icon, the one button
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(box.text.left(blank), firstLine);
+    QVERIFY2(blank > 0 && box.text.mid(blank + 2).contains(explained), qPrintable(box.text));
+}
+
 std::unique_ptr<TForm1> ShowForm()
 {
     auto form = std::make_unique<TForm1>();

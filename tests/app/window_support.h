@@ -39,6 +39,10 @@ BoxSeen WatchForBox(const std::function<void()>& action,
 // any Qt Test check outside a test function, the caller returns when
 // QTest::currentTestFailed().
 void ExpectErrorBox(const BoxSeen& box, const QString& text);
+// The same for an error box that explains its message: `firstLine` exactly,
+// a blank line, then an explanation that holds `explained`.
+void ExpectExplainedErrorBox(const BoxSeen& box, const QString& firstLine,
+                             const QString& explained);
 
 // A new main form, shown and active; nullptr when it never got there.
 std::unique_ptr<TForm1> ShowForm();

@@ -2,6 +2,7 @@
 // press in a real temporary card folder, and the error box. (The program's
 // command line and start folder: start_folder_test.cpp.)
 #include "app/Unit1.h"
+#include "app/explain.h"
 #include "platform/errors.h"
 #include "platform/window/window.h"
 #include "tests/app/window_support.h"
@@ -394,19 +395,27 @@ void WindowTest::keysPressFocusedButton()
 
 void WindowTest::failedPressShowsBoxThenRecovers_data()
 {
-    QTest::addColumn<QString>("folders");   // made before the first click
-    QTest::addColumn<QString>("text");      // the box's text
-    QTest::newRow("iTunes_Control missing") << QStringLiteral("iTunes") << "Invalid filename.";
-    QTest::newRow("no iTunes folder") << QString() << "Invalid filename.";
-    QTest::newRow("inner iTunes missing") << QStringLiteral("iTunes/iTunes_Control")
-                                          << "Invalid filename.";
-    QTest::newRow("database path is a folder") << QString(kDatabase) << "File access denied.";
+    QTest::addColumn<QString>("folders");    // made before the first click
+    QTest::addColumn<QString>("text");       // the box's first line
+    QTest::addColumn<QString>("explained");  // in what the box says under it
+    QTest::newRow("iTunes_Control missing")
+        << QStringLiteral("iTunes") << "Invalid filename."
+        << "The folder \"iTunes_Control\" is missing in \"";
+    QTest::newRow("no iTunes folder") << QString() << "Invalid filename."
+                                      << "The folder \"iTunes\" is missing in \"";
+    QTest::newRow("inner iTunes missing")
+        << QStringLiteral("iTunes/iTunes_Control") << "Invalid filename."
+        << "The folder \"iTunes\" is missing in \"";
+    QTest::newRow("database path is a folder")
+        << QString(kDatabase) << "File access denied."
+        << "iTunesdb\" is a folder, where the database must be a file.";
 }
 
 void WindowTest::failedPressShowsBoxThenRecovers()
 {
     QFETCH(QString, folders);
     QFETCH(QString, text);
+    QFETCH(QString, explained);
 
     CardFolder card;
     QVERIFY(card.IsValid());
@@ -422,7 +431,7 @@ void WindowTest::failedPressShowsBoxThenRecovers()
                           form->Button1->geometry().center());
     });
     QCOMPARE(press.presses, 1);
-    ExpectErrorBox(press.box, text);
+    ExpectExplainedErrorBox(press.box, text, explained);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(press.box.modality, Qt::ApplicationModal);
@@ -459,8 +468,12 @@ void WindowTest::escapingErrorShownInBox_data()
     // The "." rule: appended after a last byte that sorts after ".".
     QTest::newRow("ends in a letter") << Thrown::Exception << QByteArray("Invalid filename")
                                       << "Invalid filename.";
-    QTest::newRow("ends in a digit") << Thrown::InOutError << QByteArray("19")
-                                     << "I/O error 19.";
+    // The writer's error, explained under its message.
+    QTest::newRow("ends in a digit")
+        << Thrown::InOutError << QByteArray("19")
+        << "I/O error 19.\n\nThe card is write-protected (or mounted read-only): slide the lock "
+           "switch on the side of the SD adapter away from \"Lock\", put the card back and "
+           "press again.";
     QTest::newRow("ends in a dot") << Thrown::Exception << QByteArray("Disk full.")
                                    << "Disk full.";
     QTest::newRow("ends before the dot") << Thrown::Exception << QByteArray("Disk full!")
@@ -581,13 +594,14 @@ void WindowTest::controlsComeInTabOrderWithTheirHandlers()
 }
 
 // The start-up of the program up to the form: the application object,
-// initialised, with its title.
+// initialised, with its title and its error boxes' explanations.
 int main(int argc, char* argv[])
 {
     drumo::TApplication application(argc, argv);
     testApplication = &application;
     application.Initialize();
     application.Title("Borvek iTunes ver 1.1");
+    drumo::SetErrorText(drumo::FailureText);
     WindowTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -155,6 +155,9 @@ click_button
 run_probe --wait box
 expect box.caption "Borvek iTunes ver 1.1" "the box is captioned with the application's title"
 expect box.text "Invalid filename." "the box shows the message with the \".\" rule"
+# Under it, after a blank line, what it means on this card.
+check "the box names the missing folder under the message" \
+    grep -q 'The folder "iTunes" is missing in "' "$work/probe"
 expect box.buttons OK "the box has one OK button"
 expect box.icon shown "the box shows an icon"
 expect box.owner application "the box is owned by the application's window"

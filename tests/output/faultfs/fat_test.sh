@@ -117,8 +117,10 @@ status=$?
 [ "$status" = 1 ] || fail "exit code $status, 1 expected"
 # fusefat refuses a write to a full image with EPERM where the kernel's vfat
 # gives ENOSPC (112): either is the refused write's own code.
+# Each with what it means under it.
 case $err in
-"drumo-itunesdb-cli: I/O error 112." | "drumo-itunesdb-cli: File access denied.") ;;
+"drumo-itunesdb-cli: I/O error 112."$'\n'"The card is full: the new database, "*) ;;
+"drumo-itunesdb-cli: File access denied."$'\n'*) ;;
 *) fail "said '$err'" ;;
 esac
 cmp -s "$database" "$work/old" || fail "the old database was not kept"

@@ -97,22 +97,25 @@ check_left() {
     [ "$(left_beside)" = "$beside" ] || fail "$(left_beside) new files beside the database, $beside expected"
 }
 
-# name | faults | exit code | standard error | left at the name | new files beside
+# name | faults | exit code | standard error's first line | what it says under it
+# (a glob) | left at the name | new files beside
+full='The card is full: the new database, 3862 bytes, is written beside the old one*'
+gone='The card was removed or stopped answering during the press; the old database is kept.*'
 cases=(
-    "Success||0||new|0"
-    "CardFull|writes=1000 write_errno=28|1|I/O error 112.|old|0"
-    "WriteFails|writes=2000 write_errno=5|1|I/O error 1117.|old|0"
-    "CardPulledPartWay|vanish=1000|1|I/O error 1117.|old|1"
-    "CardPulledAtTheLastByte|vanish=3861|1|I/O error 1117.|old|1"
-    "FlushRefused|fsync_errno=5|1|I/O error 1117.|old|0"
-    "CardFullAtTheFlush|fsync_errno=28|1|I/O error 112.|old|0"
-    "CardPulledAtTheFlush|vanish_at_fsync|1|I/O error 1117.|old|1"
-    "RenameRefused|rename_errno=5|1|I/O error 1117.|old|0"
-    "RenameOnAFullCard|rename_errno=28|1|I/O error 112.|old|0"
+    "Success||0|||new|0"
+    "CardFull|writes=1000 write_errno=28|1|I/O error 112.|$full|old|0"
+    "WriteFails|writes=2000 write_errno=5|1|I/O error 1117.|$gone|old|0"
+    "CardPulledPartWay|vanish=1000|1|I/O error 1117.|$gone|old|1"
+    "CardPulledAtTheLastByte|vanish=3861|1|I/O error 1117.|$gone|old|1"
+    "FlushRefused|fsync_errno=5|1|I/O error 1117.|$gone|old|0"
+    "CardFullAtTheFlush|fsync_errno=28|1|I/O error 112.|$full|old|0"
+    "CardPulledAtTheFlush|vanish_at_fsync|1|I/O error 1117.|$gone|old|1"
+    "RenameRefused|rename_errno=5|1|I/O error 1117.|$gone|old|0"
+    "RenameOnAFullCard|rename_errno=28|1|I/O error 112.|$full|old|0"
 )
 
 for row in "${cases[@]}"; do
-    IFS='|' read -r case_name faults code message left beside <<<"$row"
+    IFS='|' read -r case_name faults code message explained left beside <<<"$row"
     new_card
     # shellcheck disable=SC2086
     if ! mount_card "$work/card" $faults; then
@@ -125,7 +128,11 @@ for row in "${cases[@]}"; do
     [ "$status" = "$code" ] || fail "exit code $status, $code expected ($err)"
     expected_err=
     [ -n "$message" ] && expected_err="drumo-itunesdb-cli: $message"
-    [ "$err" = "$expected_err" ] || fail "said '$err', '$expected_err' expected"
+    [ "${err%%$'\n'*}" = "$expected_err" ] || fail "said '$err', '$expected_err' first"
+    if [ -n "$explained" ]; then
+        # shellcheck disable=SC2053
+        [[ ${err#*$'\n'} == $explained ]] || fail "explained '$err', '$explained' expected"
+    fi
     check_left "$left" "$beside"
     if [ "$case_name" = Success ]; then
         # Flushed before the rename, and the folder after it.
