@@ -9,6 +9,7 @@
 #include <numeric>
 #include <random>
 #include <system_error>
+#include <thread>
 
 namespace drumo::bench {
 
@@ -42,6 +43,20 @@ std::filesystem::path MakeCard(const std::filesystem::path& parent, const std::s
         Fail("cannot create the database's folders in " + card.string() + ": " +
              failed.message());
     return card;
+}
+
+void RemoveCard(const std::filesystem::path& card)
+{
+    std::error_code failed;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::filesystem::remove_all(card, failed);
+        if (!failed)
+            return;
+    }
+    std::fprintf(stderr, "%s: cannot remove %s: %s\n", kBenchName, card.string().c_str(),
+                 failed.message().c_str());
 }
 
 std::filesystem::path DatabaseFile(const std::filesystem::path& card)

@@ -34,6 +34,11 @@ std::filesystem::path MakeFolder(const std::filesystem::path& parent, const std:
 // nothing else yet.
 std::filesystem::path MakeCard(const std::filesystem::path& parent, const std::string& prefix);
 
+// Removes the card folder and all in it. A program that has just ended may
+// hold a file of it for a moment longer (as under Wine): tries again for up
+// to 2 s, then says on the error output that it is left, and goes on.
+void RemoveCard(const std::filesystem::path& card);
+
 // The card's database file.
 std::filesystem::path DatabaseFile(const std::filesystem::path& card);
 

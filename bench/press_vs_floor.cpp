@@ -191,7 +191,7 @@ bool Measure(const std::filesystem::path& parent, int others, Placement placemen
           met;
 
     std::filesystem::current_path(start);
-    std::filesystem::remove_all(card);
+    RemoveCard(card);
     return met;
 }
 

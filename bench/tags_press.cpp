@@ -257,6 +257,6 @@ int main(int argc, char* argv[])
     }
 
     std::filesystem::current_path(start);
-    std::filesystem::remove_all(card);
+    RemoveCard(card);
     return met ? 0 : 3;
 }
