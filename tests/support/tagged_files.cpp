@@ -121,7 +121,8 @@ std::string Id3v2Picture(int version, std::size_t bytes, std::uint32_t seed)
         throw std::invalid_argument("APIC frames are ID3v2.3's and 2.4's");
     // Encoding 0, the MIME type, picture type 3 (the front cover), an empty
     // description, then the picture.
-    std::string body = std::string(1, '\0') + "image/jpeg" + '\0' + '\x03' + '\0' + "\xFF\xD8\xFF\xE0";
+    std::string body = std::string(1, '\0') + "image/jpeg" + '\0' + '\x03' + '\0' +
+                       "\xFF\xD8\xFF\xE0";  // a JPEG picture's start
     std::mt19937 random(seed);
     while (body.size() < bytes)
         body += static_cast<char>(random());
