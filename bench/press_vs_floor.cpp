@@ -26,80 +26,36 @@
 #include "platform/errors.h"
 
 #include "floor_press.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-#endif
+#include "harness.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <random>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+const char drumo::bench::kBenchName[] = "press_vs_floor";
+
 namespace {
+
+using namespace drumo::bench;
 
 constexpr int kMusicFiles = 25;
 constexpr std::size_t kMusicNameLength = 250;
 constexpr int kCandidatesPerName = 10;
-#ifdef _WIN32
-constexpr double kTarget = 1.25;  // under wine64, where every call is dearer
-#else
-constexpr double kTarget = 1.10;
-#endif
+// Under wine64 every call is dearer.
+const double kTarget = kWin32Calls ? 1.25 : 1.10;
 
 enum class Placement { Early, Late };
-
-[[noreturn]] void Fail(const std::string& what)
-{
-    std::fprintf(stderr, "press_vs_floor: %s\n", what.c_str());
-    std::exit(1);
-}
-
-void Touch(const std::filesystem::path& path)
-{
-    std::ofstream file(path, std::ios::binary);
-    if (!file || !file.flush())
-        Fail("cannot create " + path.string());
-}
-
-// A new folder below `parent`.
-std::filesystem::path MakeFolder(const std::filesystem::path& parent)
-{
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path folder =
-            parent / ("drumo-bench-" + std::to_string(random() % 1000000));
-        std::error_code failed;
-        if (std::filesystem::create_directory(folder, failed))
-            return folder;
-        if (failed)
-            Fail("cannot create a folder in " + parent.string() + ": " + failed.message());
-    }
-    Fail("no free folder name in " + parent.string());
-}
 
 // The card folder: the database's three folders, `others` other files and
 // the 25 music files placed early or late in directory order.
 std::filesystem::path PrepareCard(const std::filesystem::path& parent, int others,
                                   Placement placement)
 {
-    const std::filesystem::path card = MakeFolder(parent);
-    std::filesystem::create_directories(card / "iTunes" / "iTunes_Control" / "iTunes");
+    const std::filesystem::path card = MakeCard(parent, "drumo-bench-");
 
     static const char* const kOtherEndings[] = {".jpg", ".3gp", ".txt", ".mp4", ".amr"};
     const int candidates = kMusicFiles * kCandidatesPerName;
@@ -113,12 +69,12 @@ std::filesystem::path PrepareCard(const std::filesystem::path& parent, int other
         std::snprintf(prefix, sizeof prefix, "DSC-%06d %03d - ", beside, ++made);
         std::string name = prefix;
         name.resize(kMusicNameLength - 4, 'a');
-        Touch(card / (name + ".mp3"));
+        WriteFile(card / (name + ".mp3"));
     };
     for (int i = 0; i < others; ++i) {
         char other[32];
         std::snprintf(other, sizeof other, "DSC-%06d%s", i, kOtherEndings[i % 5]);
-        Touch(card / other);
+        WriteFile(card / other);
         if (i % spacing == spacing / 2 && made < candidates)
             makeCandidate(i);
     }
@@ -158,119 +114,28 @@ std::pair<double, double> NamePlaces(const std::filesystem::path& card)
 long long DatabaseLength(const std::filesystem::path& card)
 {
     std::error_code failed;
-    const auto length = std::filesystem::file_size(
-        card / "iTunes" / "iTunes_Control" / "iTunes" / "iTunesdb", failed);
+    const auto length = std::filesystem::file_size(DatabaseFile(card), failed);
     if (failed)
         Fail("no database file after a press");
     return static_cast<long long>(length);
 }
 
-double Seconds(const std::function<void()>& run)
+const std::string kCliPath = ProgramPath(DRUMO_CLI_PATH);
+const std::string kFloorPressPath = ProgramPath(FLOOR_PRESS_PATH);
+
+// Prints one comparison of the press (the subject) with the floor.
+bool Report(const char* title, const Compared& f, long long bytes)
 {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-#ifdef _WIN32
-// A program built beside this one, found from this program's own place
-// (the build machine's paths mean nothing to Wine).
-std::string Beside(const char* relative)
-{
-    char self[MAX_PATH];
-    std::string path(self, GetModuleFileNameA(nullptr, self, sizeof self));
-    return path.erase(path.find_last_of('\\') + 1) + relative;
-}
-
-void Spawn(const std::vector<std::string>& argv)
-{
-    std::string commandLine;
-    for (const std::string& arg : argv)
-        commandLine += (commandLine.empty() ? "\"" : " \"") + arg + '"';
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(argv[0].c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process))
-        Fail("cannot start " + argv[0] + " (error " + std::to_string(GetLastError()) + ")");
-    DWORD exitCode = 1;
-    WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    if (exitCode != 0)
-        Fail(argv[0] + " failed");
-}
-
-const std::string kCliPath = Beside(DRUMO_CLI_PATH);
-const std::string kFloorPressPath = Beside(FLOOR_PRESS_PATH);
-#else
-void Spawn(const std::vector<std::string>& argv)
-{
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    pid_t pid;
-    if (const int err = posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ))
-        Fail("cannot start " + argv[0] + ": " + std::strerror(err));
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        Fail(argv[0] + " failed");
-}
-
-const std::string kCliPath = DRUMO_CLI_PATH;
-const std::string kFloorPressPath = FLOOR_PRESS_PATH;
-#endif
-
-struct Figures {
-    std::vector<double> press;
-    std::vector<double> floor;
-};
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double Min(const std::vector<double>& values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
-// Runs both, alternating which goes first, after a few unmeasured rounds.
-Figures Compare(int rounds, const std::function<void()>& press,
-                const std::function<void()>& floor)
-{
-    for (int i = 0; i < 3; ++i) {
-        press();
-        floor();
-    }
-    Figures figures;
-    for (int r = 0; r < rounds; ++r) {
-        if (r % 2 == 0) {
-            figures.press.push_back(Seconds(press));
-            figures.floor.push_back(Seconds(floor));
-        } else {
-            figures.floor.push_back(Seconds(floor));
-            figures.press.push_back(Seconds(press));
-        }
-    }
-    return figures;
-}
-
-bool Report(const char* title, const Figures& f, long long bytes)
-{
-    const double press = Median(f.press), floor = Median(f.floor);
+    const std::vector<double>& pressTimes = f.subject.wall;
+    const std::vector<double>& floorTimes = f.baseline.wall;
+    const double press = Median(pressTimes), floor = Median(floorTimes);
     const double ratio = press / floor;
-    std::printf("%s, %zu rounds:\n", title, f.press.size());
-    std::printf("  press  median %8.3f ms  min %8.3f ms\n", press * 1e3, Min(f.press) * 1e3);
+    std::printf("%s, %zu rounds:\n", title, pressTimes.size());
+    std::printf("  press  median %8.3f ms  min %8.3f ms\n", press * 1e3, Min(pressTimes) * 1e3);
     std::printf("  floor  median %8.3f ms  min %8.3f ms  (%.0f ns per 1-byte write)\n",
-                floor * 1e3, Min(f.floor) * 1e3, floor / static_cast<double>(bytes) * 1e9);
+                floor * 1e3, Min(floorTimes) * 1e3, floor / static_cast<double>(bytes) * 1e9);
     std::printf("  ratio  median %8.3f     min %8.3f     target <= %.2f: %s\n", ratio,
-                Min(f.press) / Min(f.floor), kTarget, ratio <= kTarget ? "met" : "NOT met");
+                Min(pressTimes) / Min(floorTimes), kTarget, ratio <= kTarget ? "met" : "NOT met");
     return ratio <= kTarget;
 }
 
@@ -304,24 +169,29 @@ bool Measure(const std::filesystem::path& parent, int others, Placement placemen
                 others, placement == Placement::Early ? "early" : "late", first, last,
                 static_cast<long long>(bytes));
 
-    const Figures inProcess = Compare(
-        rounds, [] { drumo::CreateDatabase(); },
+    const Compared inProcess = Compare(
+        rounds,
+        [] {
+            drumo::CreateDatabase();
+            return 0.0;
+        },
         [] {
             if (floor_press() < 0)
                 Fail("the floor press failed");
+            return 0.0;
         });
     bool met = Report("In process (CreateDatabase vs floor_press())", inProcess, bytes);
 
-    const Figures programs = Compare(
-        rounds, [&] { Spawn({kCliPath, "-C", card.string()}); },
-        [&] { Spawn({kFloorPressPath, card.string()}); });
+    const Compared programs = Compare(
+        rounds, [&] { return Spawn({kCliPath, "-C", card.string()}); },
+        [&] { return Spawn({kFloorPressPath, card.string()}); });
     if (DatabaseLength(card) != bytes)
         Fail("the database changed length");
     met = Report("As programs (drumo-itunesdb-cli -C DIR vs floor_press DIR)", programs, bytes) &&
           met;
 
     std::filesystem::current_path(start);
-    std::filesystem::remove_all(card);
+    RemoveCard(card);
     return met;
 }
 

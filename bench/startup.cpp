@@ -17,6 +17,8 @@
 // (user and system, all threads) and its peak resident memory. Round 0
 // warms the caches and is not counted. Prints the median and the mean of
 // each program and their ratios to the first.
+#include "harness.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -29,26 +31,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
 
 extern char** environ;
 
+const char drumo::bench::kBenchName[] = "startup";
+
 namespace {
 
-[[noreturn]] void Fail(const std::string& what)
-{
-    std::fprintf(stderr, "startup: %s\n", what.c_str());
-    std::exit(1);
-}
+using drumo::bench::Fail;
+using drumo::bench::Mean;
+using drumo::bench::Median;
 
 enum Point { Mapped, Drawn, Points };
 constexpr const char* kPointNames[Points] = {"to the window mapped",
@@ -167,18 +166,6 @@ void RunOnce(Display* display, Program& program, Point point, bool counted)
     const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
     program.at[point].cpuMs.push_back(ms(usage.ru_utime) + ms(usage.ru_stime));
     program.at[point].peakKiB.push_back(static_cast<double>(usage.ru_maxrss));
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double Mean(const std::vector<double>& values)
-{
-    return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
 
 }  // namespace

@@ -28,91 +28,30 @@
 // the tags' album and the one without does not.
 #include "output/press.h"
 #include "platform/errors.h"
-#include "tags/process.h"
+#include "tests/support/tagged_files.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/time.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "harness.h"
 
-extern char** environ;
-#endif
-
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
+const char drumo::bench::kBenchName[] = "tags_press";
+
 namespace {
+
+using namespace drumo::bench;
+using drumo::test::Encoding;
+using drumo::test::TextFrame;
 
 constexpr int kMusicFiles = 25;
 constexpr std::size_t kPaddingBytes = 2048;
+constexpr std::size_t kMpegFrameBytes = 417;
 constexpr double kTarget = 1.25;
 constexpr char kAlbumMark[] = "Bench Album";
-
-using Bytes = std::vector<std::uint8_t>;
-
-[[noreturn]] void Fail(const std::string& what)
-{
-    std::fprintf(stderr, "tags_press: %s\n", what.c_str());
-    std::exit(1);
-}
-
-void Append(Bytes& to, const std::string& bytes)
-{
-    to.insert(to.end(), bytes.begin(), bytes.end());
-}
-
-void AppendBe32(Bytes& to, std::uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        to.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-// An ID3v2.3 frame: its identifier, its length (32 bits, not synchsafe in
-// version 2.3), no flags, its body.
-void AppendFrame(Bytes& tag, const char* id, const Bytes& body)
-{
-    Append(tag, id);
-    AppendBe32(tag, static_cast<std::uint32_t>(body.size()));
-    tag.push_back(0);
-    tag.push_back(0);
-    tag.insert(tag.end(), body.begin(), body.end());
-}
-
-// A text frame's body: encoding 0 (8-bit) and the bytes as they are.
-Bytes EightBit(const std::string& bytes)
-{
-    Bytes body{0};
-    Append(body, bytes);
-    return body;
-}
-
-// A text frame's body: encoding 1, UTF-16 little-endian with its byte-order
-// mark, from code points below U+10000.
-Bytes Utf16(const std::u16string& text)
-{
-    Bytes body{1, 0xFF, 0xFE};
-    for (const char16_t c : text) {
-        body.push_back(static_cast<std::uint8_t>(c & 0xFF));
-        body.push_back(static_cast<std::uint8_t>(c >> 8));
-    }
-    return body;
-}
 
 std::string TwoDigits(int n)
 {
@@ -123,103 +62,41 @@ std::string TwoDigits(int n)
 
 // The ID3v2.3 tag of track n (1..25); every third one with a picture of
 // `pictureBytes` (none when 0).
-Bytes Id3v2Tag(int n, std::size_t pictureBytes, std::mt19937& random)
+std::string Id3v2Tag(int n, std::size_t pictureBytes)
 {
     const std::string number = TwoDigits(n);
-    Bytes frames;
+    std::vector<TextFrame> frames;
     switch (n % 3) {
     case 0:  // code page 1251: "Песня NN" by "Кино"
-        AppendFrame(frames, "TIT2", EightBit("\xcf\xe5\xf1\xed\xff " + number));
-        AppendFrame(frames, "TPE1", EightBit("\xca\xe8\xed\xee"));
+        frames = {{"TIT2", Encoding::Latin1, "\xcf\xe5\xf1\xed\xff " + number},
+                  {"TPE1", Encoding::Latin1, "\xca\xe8\xed\xee"}};
         break;
     case 1:  // Latin-1: "Motörhead"
-        AppendFrame(frames, "TIT2", EightBit("Ace of Spades " + number));
-        AppendFrame(frames, "TPE1", EightBit("Mot\xf6rhead"));
+        frames = {{"TIT2", Encoding::Latin1, "Ace of Spades " + number},
+                  {"TPE1", Encoding::Latin1, "Mot\xf6rhead"}};
         break;
     default:  // UTF-16: "Трек NN" by "Земфира"
-        AppendFrame(frames, "TIT2", Utf16(u"\u0422\u0440\u0435\u043a " +
-                                          std::u16string(number.begin(), number.end())));
-        AppendFrame(frames, "TPE1", Utf16(u"\u0417\u0435\u043c\u0444\u0438\u0440\u0430"));
+        frames = {{"TIT2", Encoding::Utf16, drumo::test::Utf16WithBom("Трек " + number)},
+                  {"TPE1", Encoding::Utf16, drumo::test::Utf16WithBom("Земфира")}};
         break;
     }
-    AppendFrame(frames, "TALB", EightBit(kAlbumMark + (" " + number)));
-    AppendFrame(frames, "TCON", EightBit("(17)"));
-    if (n % 3 == 0 && pictureBytes > 0) {
-        // A JPEG picture's start, then bytes that no compressor would shrink.
-        Bytes picture{0};
-        Append(picture, std::string("image/jpeg") + '\0');
-        picture.push_back(3);  // the front cover
-        picture.push_back(0);  // no description
-        for (const int b : {0xFF, 0xD8, 0xFF, 0xE0})
-            picture.push_back(static_cast<std::uint8_t>(b));
-        while (picture.size() < pictureBytes)
-            picture.push_back(static_cast<std::uint8_t>(random()));
-        AppendFrame(frames, "APIC", picture);
-    }
-    frames.resize(frames.size() + kPaddingBytes, 0);
-
-    const auto size = static_cast<std::uint32_t>(frames.size());
-    Bytes tag = {'I', 'D', '3', 3, 0, 0};
-    for (int shift = 21; shift >= 0; shift -= 7)  // synchsafe
-        tag.push_back(static_cast<std::uint8_t>((size >> shift) & 0x7F));
-    tag.insert(tag.end(), frames.begin(), frames.end());
-    return tag;
+    frames.push_back({"TALB", Encoding::Latin1, kAlbumMark + (" " + number)});
+    frames.push_back({"TCON", Encoding::Latin1, "(17)"});
+    const std::string picture = n % 3 == 0 && pictureBytes > 0
+                                    ? drumo::test::Id3v2Picture(3, pictureBytes,
+                                                                static_cast<std::uint32_t>(n))
+                                    : std::string();
+    return drumo::test::Id3v2(3, frames, picture, kPaddingBytes);
 }
 
-// The ID3v1 tag of track n: 128 bytes at the file's end.
-Bytes Id3v1Tag(int n)
+// Track n: its ID3v2 tag, MPEG frames of `audioBytes` (rounded up to whole
+// frames) and its ID3v1 tag.
+std::string MusicFile(int n, std::size_t audioBytes, std::size_t pictureBytes)
 {
-    const auto field = [](Bytes& tag, const std::string& text, std::size_t length) {
-        for (std::size_t i = 0; i < length; ++i)
-            tag.push_back(i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0);
-    };
-    Bytes tag = {'T', 'A', 'G'};
-    field(tag, "Title " + TwoDigits(n), 30);
-    field(tag, "Artist", 30);
-    field(tag, kAlbumMark, 30);
-    field(tag, "1996", 4);
-    field(tag, "", 28);
-    tag.push_back(0);
-    tag.push_back(static_cast<std::uint8_t>(n));  // the track number
-    tag.push_back(17);                            // Rock
-    return tag;
-}
-
-void WriteMusicFile(const std::filesystem::path& path, int n, std::size_t audioBytes,
-                    std::size_t pictureBytes, std::mt19937& random)
-{
-    // MPEG-1 layer III frames of 128 kbit/s at 44.1 kHz (417 bytes each).
-    Bytes frame = {0xFF, 0xFB, 0x90, 0x64};
-    frame.resize(417, 0);
-
-    std::ofstream file(path, std::ios::binary);
-    const Bytes head = Id3v2Tag(n, pictureBytes, random);
-    file.write(reinterpret_cast<const char*>(head.data()),
-               static_cast<std::streamsize>(head.size()));
-    for (std::size_t written = 0; written < audioBytes; written += frame.size())
-        file.write(reinterpret_cast<const char*>(frame.data()),
-                   static_cast<std::streamsize>(frame.size()));
-    const Bytes tail = Id3v1Tag(n);
-    file.write(reinterpret_cast<const char*>(tail.data()),
-               static_cast<std::streamsize>(tail.size()));
-    if (!file.flush())
-        Fail("cannot write " + path.string());
-}
-
-// A new folder below `parent`.
-std::filesystem::path MakeFolder(const std::filesystem::path& parent)
-{
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path folder =
-            parent / ("drumo-bench-tags-" + std::to_string(random() % 1000000));
-        std::error_code failed;
-        if (std::filesystem::create_directory(folder, failed))
-            return folder;
-        if (failed)
-            Fail("cannot create a folder in " + parent.string() + ": " + failed.message());
-    }
-    Fail("no free folder name in " + parent.string());
+    return Id3v2Tag(n, pictureBytes) +
+           drumo::test::MpegAudio((audioBytes + kMpegFrameBytes - 1) / kMpegFrameBytes) +
+           drumo::test::Id3v1("Title " + TwoDigits(n), "Artist", kAlbumMark, 17 /* Rock */,
+                              "1996", static_cast<std::uint8_t>(n));
 }
 
 // The card folder: the database's three folders and the 25 music files.
@@ -227,13 +104,11 @@ std::filesystem::path MakeFolder(const std::filesystem::path& parent)
 std::filesystem::path PrepareCard(const std::filesystem::path& parent, std::size_t audioBytes,
                                   std::size_t pictureBytes, std::uintmax_t& total)
 {
-    const std::filesystem::path card = MakeFolder(parent);
-    std::filesystem::create_directories(card / "iTunes" / "iTunes_Control" / "iTunes");
-    std::mt19937 random(2024);
+    const std::filesystem::path card = MakeCard(parent, "drumo-bench-tags-");
     total = 0;
     for (int n = 1; n <= kMusicFiles; ++n) {
         const std::filesystem::path path = card / ("Track " + TwoDigits(n) + ".mp3");
-        WriteMusicFile(path, n, audioBytes, pictureBytes, random);
+        WriteFile(path, MusicFile(n, audioBytes, pictureBytes));
         total += std::filesystem::file_size(path);
     }
     return card;
@@ -241,181 +116,13 @@ std::filesystem::path PrepareCard(const std::filesystem::path& parent, std::size
 
 std::string DatabaseBytes(const std::filesystem::path& card)
 {
-    std::ifstream file(card / "iTunes" / "iTunes_Control" / "iTunes" / "iTunesdb",
-                       std::ios::binary);
-    if (!file)
+    if (!std::filesystem::exists(DatabaseFile(card)))
         Fail("no database file after a press");
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return ReadFile(DatabaseFile(card));
 }
 
-#ifdef _WIN32
-// Under Wine the times that Windows keeps per process come in 10 ms steps,
-// and another process's are not its own: only elapsed times are given.
-constexpr bool kCpuTimes = false;
-
-double OwnCpuSeconds()
-{
-    return 0;
-}
-
-// A program built beside this one, found from this program's own place
-// (the build machine's paths mean nothing to Wine).
-std::string Beside(const char* relative)
-{
-    char self[MAX_PATH];
-    std::string path(self, GetModuleFileNameA(nullptr, self, sizeof self));
-    return path.erase(path.find_last_of('\\') + 1) + relative;
-}
-
-// Runs the program to its end.
-double Spawn(const std::vector<std::string>& argv)
-{
-    std::string commandLine;
-    for (const std::string& arg : argv)
-        commandLine += (commandLine.empty() ? "\"" : " \"") + arg + '"';
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(argv[0].c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process))
-        Fail("cannot start " + argv[0] + " (error " + std::to_string(GetLastError()) + ")");
-    DWORD exitCode = 1;
-    WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    if (exitCode != 0)
-        Fail(argv[0] + " failed");
-    return 0;
-}
-
-const std::string kCliPath = Beside(DRUMO_CLI_PATH);
-double SpawnReader()
-{
-    return 0;
-}
-constexpr bool kReaderStart = false;  // measured on Linux only
-
-#else
-constexpr bool kCpuTimes = true;
-
-double CpuSeconds(const rusage& usage)
-{
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double OwnCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return CpuSeconds(usage);
-}
-
-// Runs the program to its end; returns its CPU time (user and system).
-double Spawn(const std::vector<std::string>& argv)
-{
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    pid_t pid;
-    if (const int err = posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ))
-        Fail("cannot start " + argv[0] + ": " + std::strerror(err));
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        Fail(argv[0] + " failed");
-    return CpuSeconds(usage);
-}
-
-// Starts the tag reader with nothing to read, to its handshake and its end;
-// returns its CPU time.
-double SpawnReader()
-{
-    const std::string reader = DRUMO_TAG_READER_PATH;
-    char* args[] = {const_cast<char*>(reader.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    const int err = posix_spawn(&pid, args[0], &actions, nullptr, args, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (err != 0)
-        Fail("cannot start " + reader + ": " + std::strerror(err));
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        Fail(reader + " failed");
-    return CpuSeconds(usage);
-}
-constexpr bool kReaderStart = true;
-
-const std::string kCliPath = DRUMO_CLI_PATH;
-#endif
-
-// One side of a comparison: the elapsed time of each round, and the CPU
-// time (user and system) that the round took.
-struct Times {
-    std::vector<double> wall;
-    std::vector<double> cpu;
-};
-
-struct Figures {
-    Times tags;
-    Times plain;
-};
-
-// A run that returns the CPU time it took.
-using Run = std::function<double()>;
-
-void Measure(const Run& run, Times& times)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const double cpu = run();
-    times.wall.push_back(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    times.cpu.push_back(cpu);
-}
-
-// The value below which `share` of the sorted values lie (by the nearest
-// rank).
-double Quantile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    const double last = static_cast<double>(values.size() - 1);
-    return values[static_cast<std::size_t>(share * last + 0.5)];
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// Runs both, alternating which goes first, after a few unmeasured rounds.
-Figures Compare(int rounds, const Run& tags, const Run& plain)
-{
-    for (int i = 0; i < 3; ++i) {
-        tags();
-        plain();
-    }
-    Figures figures;
-    for (int r = 0; r < rounds; ++r) {
-        if (r % 2 == 0) {
-            Measure(tags, figures.tags);
-            Measure(plain, figures.plain);
-        } else {
-            Measure(plain, figures.plain);
-            Measure(tags, figures.tags);
-        }
-    }
-    return figures;
-}
+const std::string kCliPath = ProgramPath(DRUMO_CLI_PATH);
+const std::string kTagReaderPath = ProgramPath(DRUMO_TAG_READER_PATH);
 
 void PrintLine(const char* name, const std::vector<double>& values)
 {
@@ -431,20 +138,23 @@ void PrintRatio(const char* name, const std::vector<double>& tags,
                 Quantile(tags, 0) / Quantile(plain, 0));
 }
 
-// Prints one comparison; returns whether its median ratio of elapsed times
-// meets `target` (any, when target is 0).
-bool Report(const char* title, const Figures& f, double target)
+// Prints one comparison of the press with tags (the subject) and without;
+// returns whether its median ratio of elapsed times meets `target` (any,
+// when target is 0).
+bool Report(const char* title, const Compared& f, double target)
 {
-    const double ratio = Median(f.tags.wall) / Median(f.plain.wall);
-    std::printf("%s, %zu rounds:\n", title, f.tags.wall.size());
-    PrintLine("--tags", f.tags.wall);
-    PrintLine("without", f.plain.wall);
+    const Times& tags = f.subject;
+    const Times& plain = f.baseline;
+    const double ratio = Median(tags.wall) / Median(plain.wall);
+    std::printf("%s, %zu rounds:\n", title, tags.wall.size());
+    PrintLine("--tags", tags.wall);
+    PrintLine("without", plain.wall);
     if (kCpuTimes) {
-        PrintLine("--tags CPU", f.tags.cpu);
-        PrintLine("without CPU", f.plain.cpu);
-        PrintRatio("ratio CPU", f.tags.cpu, f.plain.cpu);
+        PrintLine("--tags CPU", tags.cpu);
+        PrintLine("without CPU", plain.cpu);
+        PrintRatio("ratio CPU", tags.cpu, plain.cpu);
     }
-    PrintRatio("ratio", f.tags.wall, f.plain.wall);
+    PrintRatio("ratio", tags.wall, plain.wall);
     if (target > 0)
         std::printf("  target: elapsed median <= %.2f times: %s\n", target,
                     ratio <= target ? "met" : "NOT met");
@@ -500,10 +210,9 @@ int main(int argc, char* argv[])
 
     drumo::PressOptions withTags;
     withTags.tags = true;
-#ifdef _WIN32
-    // The reader lies beside the programs, not beside this one.
-    withTags.tagReader = drumo::RunningProgramFolder() + DRUMO_TAG_READER_RELATIVE;
-#endif
+    // The reader lies beside the programs (or where they find it), not
+    // beside this one.
+    withTags.tagReader = kTagReaderPath;
     const drumo::PressOptions without;
 
     // The press with tags must list them, the one without must not.
@@ -520,7 +229,7 @@ int main(int argc, char* argv[])
                 card.string().c_str(), kMusicFiles, static_cast<double>(total) / 1e6, audioMb,
                 pictureKb > 0 ? kMusicFiles / 3 : 0, pictureKb, tagged.size(), plain.size());
 
-    const Figures programs = Compare(
+    const Compared programs = Compare(
         rounds, [&] { return Spawn({kCliPath, "--tags", "-C", card.string()}); },
         [&] { return Spawn({kCliPath, "-C", card.string()}); });
     const bool met =
@@ -535,18 +244,19 @@ int main(int argc, char* argv[])
                rounds, [&] { return inProcess(withTags); }, [&] { return inProcess(without); }),
            0);
 
-    if (kReaderStart) {
+    if (kCpuTimes) {
         // The tag reader's own start, which every press with --tags adds:
-        // started with nothing to read, to its handshake and its end.
+        // started with nothing to read, to its handshake and its end
+        // (measured where CPU times are).
         Times reader;
         for (int round = 0; round < rounds; ++round)
-            Measure(SpawnReader, reader);
+            Measure([] { return Spawn({kTagReaderPath}, Streams::Null); }, reader);
         std::printf("The tag reader's start alone, %d rounds:\n", rounds);
         PrintLine("reader", reader.wall);
         PrintLine("reader CPU", reader.cpu);
     }
 
     std::filesystem::current_path(start);
-    std::filesystem::remove_all(card);
+    RemoveCard(card);
     return met ? 0 : 3;
 }

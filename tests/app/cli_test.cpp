@@ -79,7 +79,7 @@ CliRun RunCli(const std::vector<std::string>& args, const fs::path& cwd, const f
     const DWORD selfLength = GetModuleFileNameA(nullptr, self, sizeof self);
     std::string program = std::string(self, selfLength);
     program.erase(program.find_last_of('\\') + 1);
-    program += DRUMO_CLI_RELATIVE_PATH;
+    program += DRUMO_CLI_PATH;
     std::string commandLine = Quoted(program);
     for (const std::string& arg : args)
         commandLine += ' ' + Quoted(arg);

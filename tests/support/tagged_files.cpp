@@ -1,5 +1,6 @@
 #include "tests/support/tagged_files.h"
 
+#include <random>
 #include <stdexcept>
 
 namespace drumo::test {
@@ -63,30 +64,35 @@ std::vector<char16_t> Utf16Units(std::string_view utf8)
 
 }  // namespace
 
-std::string MpegAudio()
+std::string MpegAudio(std::size_t frames)
 {
     // Frame header FF FB 90 00: 417 bytes a frame.
     std::string frame = "\xFF\xFB\x90\x00";
     frame.resize(417, '\0');
     std::string audio;
-    for (int i = 0; i < 4; ++i)
+    audio.reserve(frames * frame.size());
+    for (std::size_t i = 0; i < frames; ++i)
         audio += frame;
     return audio;
 }
 
 std::string Id3v1(std::string_view title, std::string_view artist, std::string_view album,
-                  std::uint8_t genre)
+                  std::uint8_t genre, std::string_view year, std::uint8_t track)
 {
     const auto field = [](std::string_view text, std::size_t size) {
         std::string bytes(text.substr(0, size));
         bytes.resize(size, '\0');
         return bytes;
     };
-    return "TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field("", 4) +
-           field("", 30) + std::string(1, static_cast<char>(genre));
+    std::string comment = field("", 30);
+    if (track != 0)
+        comment.back() = static_cast<char>(track);
+    return "TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4) +
+           comment + std::string(1, static_cast<char>(genre));
 }
 
-std::string Id3v2(int version, const std::vector<TextFrame>& frames)
+std::string Id3v2(int version, const std::vector<TextFrame>& frames, std::string_view otherFrames,
+                  std::size_t padding)
 {
     std::string body;
     for (const TextFrame& frame : frames) {
@@ -103,9 +109,25 @@ std::string Id3v2(int version, const std::vector<TextFrame>& frames)
                     data;
         }
     }
-    body += std::string(64, '\0');  // padding, as writers leave it
+    body += otherFrames;
+    body += std::string(padding, '\0');  // padding, as writers leave it
     return "ID3" + std::string(1, static_cast<char>(version)) + std::string(2, '\0') +
            Synchsafe(static_cast<std::uint32_t>(body.size())) + body;
+}
+
+std::string Id3v2Picture(int version, std::size_t bytes, std::uint32_t seed)
+{
+    if (version != 3 && version != 4)
+        throw std::invalid_argument("APIC frames are ID3v2.3's and 2.4's");
+    // Encoding 0, the MIME type, picture type 3 (the front cover), an empty
+    // description, then the picture.
+    std::string body = std::string(1, '\0') + "image/jpeg" + '\0' + '\x03' + '\0' +
+                       "\xFF\xD8\xFF\xE0";  // a JPEG picture's start
+    std::mt19937 random(seed);
+    while (body.size() < bytes)
+        body += static_cast<char>(random());
+    const auto size = static_cast<std::uint32_t>(body.size());
+    return "APIC" + (version == 4 ? Synchsafe(size) : BE32(size)) + std::string(2, '\0') + body;
 }
 
 std::string Ape(const std::vector<std::pair<std::string, std::string>>& items)
