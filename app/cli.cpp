@@ -1,4 +1,5 @@
 // drumo-itunesdb-cli: one press from the command line.
+#include "app/card_check.h"
 #include "app/command_line.h"
 #include "app/console_text.h"
 #include "app/folder.h"
@@ -105,6 +106,8 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
+    if (line.check)
+        return drumo::CheckCard();
     drumo::PressReport report;
     std::string failure;
     bool failed = false;

@@ -23,6 +23,11 @@ constexpr OptionDescription kOptions[] = {
      ToTranslate("without FOLDER, ask for the card's folder before the window shows, as the "
                  "desktop menu's entry does"),
      nullptr},
+    {OptionId::Check, '\0', "check", nullptr, kCommandLineProgram, kEverySystem,
+     ToTranslate("write nothing: list the tracks of the card's database, whether each one's file "
+                 "is on the card, and the music files that no track lists; exit 0 when they "
+                 "agree, 1 when they differ, 3 when there is no well-formed database"),
+     nullptr},
     {OptionId::Tags, '\0', "tags", nullptr, kBothPrograms, kEverySystem,
      ToTranslate("list each song under the title, artist, album and genre of its tags, not "
                  "under its file name and the fixed texts (kept where a tag gives none)"),
@@ -105,6 +110,9 @@ bool Take(const OptionDescription& option, std::string_view value, CommandLine& 
         return true;
     case OptionId::Choose:
         line.choose = true;
+        return true;
+    case OptionId::Check:
+        line.check = true;
         return true;
     case OptionId::Tags:
         line.press.tags = true;

@@ -32,6 +32,7 @@ struct ReadCase {
     std::vector<std::string> directories = {};
     std::optional<std::string> folder = {};
     bool choose = false;
+    bool check = false;
     bool verbose = false;
     bool tags = false;
     TagCharset charset = TagCharset::Auto;
@@ -63,6 +64,7 @@ TEST_P(ReadCommandLineTest, AsksWhatTheWordsSay)
         EXPECT_EQ(line.folderGiven, c.folder.has_value());
         EXPECT_EQ(line.folder, c.folder.value_or(""));
         EXPECT_EQ(line.choose, c.choose);
+        EXPECT_EQ(line.check, c.check);
         EXPECT_EQ(line.verbose, c.verbose);
         EXPECT_EQ(line.press.tags, c.tags);
         EXPECT_EQ(line.press.tagCharset, c.charset);
@@ -110,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                  .words = {"-vC", "card"}, .directories = {"card"}, .verbose = true},
         ReadCase{.label = "VerboseLong", .programs = kCommandLineProgram, .words = {"--verbose"},
                  .verbose = true},
+        ReadCase{.label = "CheckInAFolder", .programs = kCommandLineProgram,
+                 .words = {"-C", "media", "--check", "card"}, .directories = {"media"},
+                 .folder = "card", .check = true},
         ReadCase{.label = "DirectoryTakesADashWord", .programs = kCommandLineProgram,
                  .words = {"-C", "-v"}, .directories = {"-v"}},
         // The window's own: the folder dialog of the Linux window.
@@ -157,6 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
         Wrong("WindowTakesNoVerboseLong", kWindowProgram, {"--verbose"},
               "unknown option '--verbose'"),
         Wrong("WindowTakesNoDirectory", kWindowProgram, {"-C", "card"}, "unknown option '-C'"),
+        Wrong("WindowTakesNoCheck", kWindowProgram, {"--check"}, "unknown option '--check'"),
+        Wrong("ValueForCheck", kCommandLineProgram, {"--check=yes"},
+              "unknown option '--check=yes'"),
         Wrong("CommandLineTakesNoChoose", kCommandLineProgram, {"--choose"},
               "unknown option '--choose'"),
         Wrong("WindowsWindowTakesNoChoose", kWindowProgram, {"--choose"},
