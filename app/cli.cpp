@@ -34,7 +34,7 @@ void PrintNamesTaken(const drumo::NameTable& names)
                                                                        "left out: %1 names beyond %2",
                                                                        leftOut.size()),
                                                {std::to_string(leftOut.size()),
-                                                std::to_string(drumo::MaxMusicFiles)}) +
+                                                std::to_string(names.limit)}) +
                                  "\n");
     for (const std::string& name : leftOut) {
         std::printf("\t");

@@ -28,6 +28,10 @@ constexpr OptionDescription kOptions[] = {
                  "is on the card, and the music files that no track lists; exit 0 when they "
                  "agree, 1 when they differ, 3 when there is no well-formed database"),
      nullptr},
+    {OptionId::Limit, '\0', "limit", ToTranslate("N"), kBothPrograms, kEverySystem,
+     ToTranslate("take at most N songs, 1 to 255 (default: 25, all that the E398's first iTunes "
+                 "firmware lists; 100 for the ROKR E1 and phones with its firmware)"),
+     ToTranslate("option '--limit' needs a number from 1 to 255")},
     {OptionId::Tags, '\0', "tags", nullptr, kBothPrograms, kEverySystem,
      ToTranslate("list each song under the title, artist, album and genre of its tags, not "
                  "under its file name and the fixed texts (kept where a tag gives none)"),
@@ -99,6 +103,22 @@ const OptionDescription* ShortOption(Program program, char name)
     return nullptr;
 }
 
+// The value of --limit: decimal digits alone, 1 to MusicFilesCeiling.
+std::optional<int> LimitNamed(std::string_view value)
+{
+    if (value.empty() || value.size() > 3)
+        return std::nullopt;
+    int limit = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        limit = 10 * limit + (c - '0');
+    }
+    if (limit < 1 || limit > MusicFilesCeiling)
+        return std::nullopt;
+    return limit;
+}
+
 // Takes `option` (and its `value`) into `line`. Returns false with
 // line.action decided when the option decides the command line: help, the
 // version, or a value in error.
@@ -114,6 +134,14 @@ bool Take(const OptionDescription& option, std::string_view value, CommandLine& 
     case OptionId::Check:
         line.check = true;
         return true;
+    case OptionId::Limit:
+        if (const auto limit = LimitNamed(value)) {
+            line.press.limit = *limit;
+            return true;
+        }
+        line = WrongUsage(Substitute(
+            Translated("invalid value '%1' for '--limit': a number from 1 to 255"), {value}));
+        return false;
     case OptionId::Tags:
         line.press.tags = true;
         return true;

@@ -22,7 +22,7 @@ void CreateDatabase(const PressOptions& options, PressReport& report)
 {
     report = PressReport{};
     Image image;
-    const std::uint8_t count = ScanMusicFiles(report.names);
+    const std::uint8_t count = ScanMusicFiles(report.names, options.limit);
     if (count >= 1 && options.tags)
         report.texts = ReadTrackTextsInReader(report.names, options.tagCharset, options.tagReader,
                                               report.tagNotes);

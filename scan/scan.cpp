@@ -3,6 +3,8 @@
 #include "platform/errors.h"
 #include "platform/find.h"
 
+#include <algorithm>
+
 namespace drumo {
 
 namespace {
@@ -17,13 +19,13 @@ constexpr const char* kAacPattern = "*.m4a";
 // the scan cannot see is never taken for a card without music.
 void ScanPass(NameTable& table, const char* pattern)
 {
-    if (table.count >= MaxMusicFiles)
+    if (table.count >= table.limit)
         return;
     TSearchRec rec;
     int status = FindFirst(pattern, faAnyFile, rec);
-    while (status == 0 && table.count < MaxMusicFiles) {
+    while (status == 0 && table.count < table.limit) {
         table.slots[table.count++] = rec.Name;
-        if (table.count < MaxMusicFiles)
+        if (table.count < table.limit)
             status = FindNext(rec);
     }
     FindClose(rec);
@@ -33,9 +35,10 @@ void ScanPass(NameTable& table, const char* pattern)
 
 }  // namespace
 
-std::uint8_t ScanMusicFiles(NameTable& table)
+std::uint8_t ScanMusicFiles(NameTable& table, int limit)
 {
     table = NameTable{};
+    table.limit = static_cast<std::uint8_t>(std::clamp(limit, 1, MusicFilesCeiling));
     ScanPass(table, kMpegPattern);
     ScanPass(table, kAacPattern);
     return table.count;
@@ -44,14 +47,14 @@ std::uint8_t ScanMusicFiles(NameTable& table)
 std::vector<std::string> NamesLeftOut(const NameTable& table)
 {
     std::vector<std::string> leftOut;
-    if (table.count < MaxMusicFiles)
+    if (table.count < table.limit)
         return leftOut;
     int taken = 0;  // entries that filled the table, skipped
     for (const char* pattern : {kMpegPattern, kAacPattern}) {
         TSearchRec rec;
         for (int status = FindFirst(pattern, faAnyFile, rec); status == 0;
              status = FindNext(rec)) {
-            if (taken < MaxMusicFiles)
+            if (taken < table.limit)
                 ++taken;
             else
                 leftOut.push_back(rec.Name);

@@ -551,7 +551,7 @@ TEST(CliFolderNames, AreEnteredInAnyScript)
     }
 }
 
-// --check, a table of cards: the database read back and held against the
+// --check and --limit, a table of cards. --check: the database read back and held against the
 // card's music files, the card left as it was (the database file's length
 // is the one written before the run).
 std::vector<CliCase> CheckCases()
@@ -639,6 +639,18 @@ std::vector<CliCase> CheckCases()
              fs::resize_file(test::DatabaseFileIn(root), 300);
          },
          {"--check"}, true, 3, IsEmpty(), HasSubstr("\" is not well formed: "), 300},
+        // --limit: the names beyond it are told under -v.
+        {"LimitLeavesOut",
+         [](const fs::path& root) {
+             CardWithSong(root);
+             test::WriteFile(root / "tune.m4a");
+             test::WriteFile(root / "more.m4a");
+         },
+         {"-v", "--limit=1"}, true, 0,
+         testing::AllOf(StartsWith("1\tMPEG\tsong.mp3\nleft out: 2 names beyond 1\n\t"),
+                        HasSubstr("\tmore.m4a\n"), HasSubstr("\ttune.m4a\n"),
+                        testing::EndsWith(std::string(kDatabaseTail) + ", 3862 bytes\n")),
+         IsEmpty(), 3862},
         {"CheckWithAnotherOption", CardWithSong, {"--check", "--frob"}, true, 2, IsEmpty(),
          prefix + "unknown option '--frob'\nTry 'drumo-itunesdb-cli --help'.\n", -1},
     };

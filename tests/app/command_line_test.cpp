@@ -36,6 +36,7 @@ struct ReadCase {
     bool verbose = false;
     bool tags = false;
     TagCharset charset = TagCharset::Auto;
+    int limit = MaxMusicFiles;
     unsigned systems = kEverywhere;
 };
 
@@ -68,6 +69,7 @@ TEST_P(ReadCommandLineTest, AsksWhatTheWordsSay)
         EXPECT_EQ(line.verbose, c.verbose);
         EXPECT_EQ(line.press.tags, c.tags);
         EXPECT_EQ(line.press.tagCharset, c.charset);
+        EXPECT_EQ(line.press.limit, c.limit);
     }
 }
 
@@ -101,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                  .words = {"--tag-charset=latin1"}, .charset = TagCharset::Latin1},
         ReadCase{.label = "TheLastTagCharsetHolds", .programs = kBoth,
                  .words = {"--tag-charset=latin1", "--tag-charset", "auto"}},
+        ReadCase{.label = "Limit", .programs = kBoth, .words = {"--limit=100"}, .limit = 100},
+        ReadCase{.label = "LimitNextWord", .programs = kBoth, .words = {"--limit", "1"},
+                 .limit = 1},
+        ReadCase{.label = "LimitHighest", .programs = kBoth, .words = {"--limit=255", "card"},
+                 .folder = "card", .limit = 255},
+        ReadCase{.label = "LimitLeadingZeros", .programs = kBoth, .words = {"--limit=025"}},
         // The command line's own: -C, each relative to the one before, and -v.
         ReadCase{.label = "Directory", .programs = kCommandLineProgram, .words = {"-C", "card"},
                  .directories = {"card"}},
@@ -157,6 +165,20 @@ INSTANTIATE_TEST_SUITE_P(
               "invalid value '' for '--tag-charset': auto, latin1 or cp1251"),
         Wrong("TagCharsetWithoutValue", kBoth, {"card", "--tag-charset"},
               "option '--tag-charset' needs auto, latin1 or cp1251"),
+        Wrong("LimitZero", kBoth, {"--limit=0"},
+              "invalid value '0' for '--limit': a number from 1 to 255"),
+        Wrong("LimitTooHigh", kBoth, {"--limit=256"},
+              "invalid value '256' for '--limit': a number from 1 to 255"),
+        Wrong("LimitFarTooHigh", kBoth, {"--limit", "4294967297"},
+              "invalid value '4294967297' for '--limit': a number from 1 to 255"),
+        Wrong("LimitSigned", kBoth, {"--limit=+5"},
+              "invalid value '+5' for '--limit': a number from 1 to 255"),
+        Wrong("LimitNotANumber", kBoth, {"--limit=many"},
+              "invalid value 'many' for '--limit': a number from 1 to 255"),
+        Wrong("LimitEmpty", kBoth, {"--limit="},
+              "invalid value '' for '--limit': a number from 1 to 255"),
+        Wrong("LimitWithoutValue", kBoth, {"--limit"},
+              "option '--limit' needs a number from 1 to 255"),
         // An option of one program is unknown to the other.
         Wrong("WindowTakesNoVerbose", kWindowProgram, {"-v"}, "unknown option '-v'"),
         Wrong("WindowTakesNoVerboseLong", kWindowProgram, {"--verbose"},
