@@ -122,7 +122,7 @@ int main(int argc, char* argv[])
     }
     if (line.verbose) {
         PrintNamesTaken(report.names);
-        if (line.press.tags && !failed) {
+        if ((line.press.tags || line.press.order == drumo::ScanOrder::Tags) && !failed) {
             PrintFilesWithoutTags(report);
             PrintTagNotes(report);
         }

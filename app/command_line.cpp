@@ -32,6 +32,12 @@ constexpr OptionDescription kOptions[] = {
      ToTranslate("take at most N songs, 1 to 255 (default: 25, all that the E398's first iTunes "
                  "firmware lists; 100 for the ROKR E1 and phones with its firmware)"),
      ToTranslate("option '--limit' needs a number from 1 to 255")},
+    {OptionId::Order, '\0', "order", "folder|name|tags", kBothPrograms, kEverySystem,
+     ToTranslate("which songs come first: folder (the default), the folder's own order with "
+                 ".mp3 files first; name, all by name, numbers by their value (\"2\" before "
+                 "\"10\"); tags, by album, then name, files without an album last (reads the "
+                 "tags, as --tags does)"),
+     ToTranslate("option '--order' needs folder, name or tags")},
     {OptionId::Tags, '\0', "tags", nullptr, kBothPrograms, kEverySystem,
      ToTranslate("list each song under the title, artist, album and genre of its tags, not "
                  "under its file name and the fixed texts (kept where a tag gives none)"),
@@ -141,6 +147,16 @@ bool Take(const OptionDescription& option, std::string_view value, CommandLine& 
         }
         line = WrongUsage(Substitute(
             Translated("invalid value '%1' for '--limit': a number from 1 to 255"), {value}));
+        return false;
+    case OptionId::Order:
+        if (value == "folder" || value == "name" || value == "tags") {
+            line.press.order = value == "folder" ? ScanOrder::Folder
+                               : value == "name" ? ScanOrder::Name
+                                                 : ScanOrder::Tags;
+            return true;
+        }
+        line = WrongUsage(Substitute(
+            Translated("invalid value '%1' for '--order': folder, name or tags"), {value}));
         return false;
     case OptionId::Tags:
         line.press.tags = true;

@@ -28,7 +28,9 @@ extern const System kThisSystem;
 // name.
 extern const char* const kSystemHelpWord;
 
-enum class OptionId { Directory, Choose, Check, Limit, Tags, TagCharset, Verbose, Help, Version };
+enum class OptionId {
+    Directory, Choose, Check, Limit, Order, Tags, TagCharset, Verbose, Help, Version
+};
 
 // One option of the table. Its texts are English, looked up in the
 // catalogue where they are shown.

@@ -2,8 +2,10 @@
 
 #include "platform/errors.h"
 #include "platform/find.h"
+#include "scan/order.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace drumo {
 
@@ -33,10 +35,50 @@ void ScanPass(NameTable& table, const char* pattern)
         throw EInOutError(status);
 }
 
+// Appends every name of one search to `names`; raises EInOutError as
+// ScanPass does.
+void ReadPass(std::vector<std::string>& names, const char* pattern)
+{
+    TSearchRec rec;
+    int status = FindFirst(pattern, faAnyFile, rec);
+    for (; status == 0; status = FindNext(rec))
+        names.push_back(rec.Name);
+    FindClose(rec);
+    if (status != ioNoMoreFiles)
+        throw EInOutError(status);
+}
+
 }  // namespace
 
-std::uint8_t ScanMusicFiles(NameTable& table, int limit)
+std::vector<std::string> MusicNamesInFolder()
 {
+    std::vector<std::string> names;
+    ReadPass(names, kMpegPattern);
+    ReadPass(names, kAacPattern);
+    return names;
+}
+
+void TakeInOrder(NameTable& table, int limit, std::vector<std::string> names)
+{
+    table = NameTable{};
+    table.limit = static_cast<std::uint8_t>(std::clamp(limit, 1, MusicFilesCeiling));
+    table.ordered = true;
+    std::size_t k = 0;
+    for (; k < names.size() && k < table.limit; ++k)
+        table.slots[k] = std::move(names[k]);
+    table.count = static_cast<std::uint8_t>(k);
+    table.beyond.assign(std::make_move_iterator(names.begin() + static_cast<std::ptrdiff_t>(k)),
+                        std::make_move_iterator(names.end()));
+}
+
+std::uint8_t ScanMusicFiles(NameTable& table, int limit, ScanOrder order)
+{
+    if (order == ScanOrder::Name) {
+        std::vector<std::string> names = MusicNamesInFolder();
+        std::sort(names.begin(), names.end(), NameBefore);
+        TakeInOrder(table, limit, std::move(names));
+        return table.count;
+    }
     table = NameTable{};
     table.limit = static_cast<std::uint8_t>(std::clamp(limit, 1, MusicFilesCeiling));
     ScanPass(table, kMpegPattern);
@@ -46,6 +88,8 @@ std::uint8_t ScanMusicFiles(NameTable& table, int limit)
 
 std::vector<std::string> NamesLeftOut(const NameTable& table)
 {
+    if (table.ordered)
+        return table.beyond;
     std::vector<std::string> leftOut;
     if (table.count < table.limit)
         return leftOut;

@@ -20,23 +20,48 @@ inline constexpr int MusicFilesCeiling = 255;
 
 enum class TFileKind { MPEG, AAC };
 
+// The order in which names fill the table (--order): the folder's own, MPEG
+// names first (the default); the natural order of all names together
+// (CompareNames, scan/order.h); or the tags' order, which the press decides
+// (output/tag_order.h) and the scan takes no part in.
+enum class ScanOrder { Folder, Name, Tags };
+
 // The names of one press, in slots 1 to its limit.
 struct NameTable {
     std::array<std::string, MusicFilesCeiling> slots;
     std::uint8_t count = 0;
     std::uint8_t limit = MaxMusicFiles;  // the names it takes at most, 1 to 255
+    // In any order but the folder's: the names beyond the limit, in that
+    // order (the whole folder was read to choose the first ones).
+    bool ordered = false;
+    std::vector<std::string> beyond;
 };
 
 // Empties the table, sets its limit (1 to MusicFilesCeiling), searches the current folder for "*.mp3" and then for
 // "*.m4a", fills the table in search order and returns the count. Raises
 // EInOutError with the search's code when the folder cannot be read (opened
 // or read part-way); only the normal end of a search is silent.
-std::uint8_t ScanMusicFiles(NameTable& table, int limit = MaxMusicFiles);
+//
+// With ScanOrder::Name both searches run over the whole folder, once each,
+// and the table takes the first names of all in their natural order; the
+// others are kept in `beyond`.
+std::uint8_t ScanMusicFiles(NameTable& table, int limit = MaxMusicFiles,
+                            ScanOrder order = ScanOrder::Folder);
+
+// Every name that the two searches deliver in the current folder ("*.mp3"
+// names first, then "*.m4a"), each search run once over the whole folder.
+// Raises EInOutError as ScanMusicFiles does.
+std::vector<std::string> MusicNamesInFolder();
+
+// Empties the table, sets its limit and fills it with the first of `names`,
+// which are in their order, keeping the others in `beyond`.
+void TakeInOrder(NameTable& table, int limit, std::vector<std::string> names);
 
 // The names the two searches deliver beyond the table's last slot, in the
 // order found ("*.mp3" names first, then "*.m4a"), for a table that
 // ScanMusicFiles filled in the current folder; empty, with no search made,
-// unless the table is full. Both searches run anew over every entry, so this
+// unless the table is full; for a table filled in another order than the
+// folder's, its names beyond the limit. Both searches run anew over every entry, so this
 // is for a report of the press, never part of it. A search that fails ends
 // its pass as the search's end does.
 std::vector<std::string> NamesLeftOut(const NameTable& table);

@@ -651,6 +651,16 @@ std::vector<CliCase> CheckCases()
                         HasSubstr("\tmore.m4a\n"), HasSubstr("\ttune.m4a\n"),
                         testing::EndsWith(std::string(kDatabaseTail) + ", 3862 bytes\n")),
          IsEmpty(), 3862},
+        // --order=name: all names together, by their numbers' values.
+        {"OrderByName",
+         [](const fs::path& root) {
+             test::MakeDatabaseFolders(root);
+             for (const char* name : {"10 b.mp3", "2 a.m4a", "1 c.mp3"})
+                 test::WriteFile(root / name);
+         },
+         {"-v", "--order=name", "--limit=2"}, true, 0,
+         StartsWith("1\tMPEG\t1 c.mp3\n2\tAAC\t2 a.m4a\nleft out: 1 name beyond 2\n\t10 b.mp3\n"),
+         IsEmpty(), static_cast<long>(test::ExpectedImage(std::vector<std::string>{"1 c.mp3", "2 a.m4a"}).size())},
         {"CheckWithAnotherOption", CardWithSong, {"--check", "--frob"}, true, 2, IsEmpty(),
          prefix + "unknown option '--frob'\nTry 'drumo-itunesdb-cli --help'.\n", -1},
     };

@@ -37,6 +37,7 @@ struct ReadCase {
     bool tags = false;
     TagCharset charset = TagCharset::Auto;
     int limit = MaxMusicFiles;
+    ScanOrder order = ScanOrder::Folder;
     unsigned systems = kEverywhere;
 };
 
@@ -70,6 +71,7 @@ TEST_P(ReadCommandLineTest, AsksWhatTheWordsSay)
         EXPECT_EQ(line.press.tags, c.tags);
         EXPECT_EQ(line.press.tagCharset, c.charset);
         EXPECT_EQ(line.press.limit, c.limit);
+        EXPECT_EQ(line.press.order, c.order);
     }
 }
 
@@ -108,6 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
                  .limit = 1},
         ReadCase{.label = "LimitHighest", .programs = kBoth, .words = {"--limit=255", "card"},
                  .folder = "card", .limit = 255},
+        ReadCase{.label = "OrderName", .programs = kBoth, .words = {"--order=name"},
+                 .order = ScanOrder::Name},
+        ReadCase{.label = "OrderTagsNextWord", .programs = kBoth, .words = {"--order", "tags"},
+                 .order = ScanOrder::Tags},
+        ReadCase{.label = "TheLastOrderHolds", .programs = kBoth,
+                 .words = {"--order=tags", "--order=folder"}},
         ReadCase{.label = "LimitLeadingZeros", .programs = kBoth, .words = {"--limit=025"}},
         // The command line's own: -C, each relative to the one before, and -v.
         ReadCase{.label = "Directory", .programs = kCommandLineProgram, .words = {"-C", "card"},
@@ -165,6 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
               "invalid value '' for '--tag-charset': auto, latin1 or cp1251"),
         Wrong("TagCharsetWithoutValue", kBoth, {"card", "--tag-charset"},
               "option '--tag-charset' needs auto, latin1 or cp1251"),
+        Wrong("OrderUnknown", kBoth, {"--order=date"},
+              "invalid value 'date' for '--order': folder, name or tags"),
+        Wrong("OrderCaseMatters", kBoth, {"--order=Name"},
+              "invalid value 'Name' for '--order': folder, name or tags"),
+        Wrong("OrderWithoutValue", kBoth, {"--order"}, "option '--order' needs folder, name or tags"),
         Wrong("LimitZero", kBoth, {"--limit=0"},
               "invalid value '0' for '--limit': a number from 1 to 255"),
         Wrong("LimitTooHigh", kBoth, {"--limit=256"},
