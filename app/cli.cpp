@@ -1,4 +1,5 @@
 // drumo-itunesdb-cli: one press from the command line.
+#include "app/card_check.h"
 #include "app/command_line.h"
 #include "app/console_text.h"
 #include "app/explain.h"
@@ -34,7 +35,7 @@ void PrintNamesTaken(const drumo::NameTable& names)
                                                                        "left out: %1 names beyond %2",
                                                                        leftOut.size()),
                                                {std::to_string(leftOut.size()),
-                                                std::to_string(drumo::MaxMusicFiles)}) +
+                                                std::to_string(names.limit)}) +
                                  "\n");
     for (const std::string& name : leftOut) {
         std::printf("\t");
@@ -106,6 +107,8 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
+    if (line.check)
+        return drumo::CheckCard();
     drumo::PressReport report;
     std::string failure;
     std::string explanation;
@@ -123,7 +126,7 @@ int main(int argc, char* argv[])
     }
     if (line.verbose) {
         PrintNamesTaken(report.names);
-        if (line.press.tags && !failed) {
+        if ((line.press.tags || line.press.order == drumo::ScanOrder::Tags) && !failed) {
             PrintFilesWithoutTags(report);
             PrintTagNotes(report);
         }

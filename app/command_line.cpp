@@ -23,6 +23,21 @@ constexpr OptionDescription kOptions[] = {
      ToTranslate("without FOLDER, ask for the card's folder before the window shows, as the "
                  "desktop menu's entry does"),
      nullptr},
+    {OptionId::Check, '\0', "check", nullptr, kCommandLineProgram, kEverySystem,
+     ToTranslate("write nothing: list the tracks of the card's database, whether each one's file "
+                 "is on the card, and the music files that no track lists; exit 0 when they "
+                 "agree, 1 when they differ, 3 when there is no well-formed database"),
+     nullptr},
+    {OptionId::Limit, '\0', "limit", ToTranslate("N"), kBothPrograms, kEverySystem,
+     ToTranslate("take at most N songs, 1 to 255 (default: 25, all that the E398's first iTunes "
+                 "firmware lists; 100 for the ROKR E1 and phones with its firmware)"),
+     ToTranslate("option '--limit' needs a number from 1 to 255")},
+    {OptionId::Order, '\0', "order", "folder|name|tags", kBothPrograms, kEverySystem,
+     ToTranslate("which songs come first: folder (the default), the folder's own order with "
+                 ".mp3 files first; name, all by name, numbers by their value (\"2\" before "
+                 "\"10\"); tags, by album, then name, files without an album last (reads the "
+                 "tags, as --tags does)"),
+     ToTranslate("option '--order' needs folder, name or tags")},
     {OptionId::Tags, '\0', "tags", nullptr, kBothPrograms, kEverySystem,
      ToTranslate("list each song under the title, artist, album and genre of its tags, not "
                  "under its file name and the fixed texts (kept where a tag gives none)"),
@@ -94,6 +109,22 @@ const OptionDescription* ShortOption(Program program, char name)
     return nullptr;
 }
 
+// The value of --limit: decimal digits alone, 1 to MusicFilesCeiling.
+std::optional<int> LimitNamed(std::string_view value)
+{
+    if (value.empty() || value.size() > 3)
+        return std::nullopt;
+    int limit = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        limit = 10 * limit + (c - '0');
+    }
+    if (limit < 1 || limit > MusicFilesCeiling)
+        return std::nullopt;
+    return limit;
+}
+
 // Takes `option` (and its `value`) into `line`. Returns false with
 // line.action decided when the option decides the command line: help, the
 // version, or a value in error.
@@ -106,6 +137,27 @@ bool Take(const OptionDescription& option, std::string_view value, CommandLine& 
     case OptionId::Choose:
         line.choose = true;
         return true;
+    case OptionId::Check:
+        line.check = true;
+        return true;
+    case OptionId::Limit:
+        if (const auto limit = LimitNamed(value)) {
+            line.press.limit = *limit;
+            return true;
+        }
+        line = WrongUsage(Substitute(
+            Translated("invalid value '%1' for '--limit': a number from 1 to 255"), {value}));
+        return false;
+    case OptionId::Order:
+        if (value == "folder" || value == "name" || value == "tags") {
+            line.press.order = value == "folder" ? ScanOrder::Folder
+                               : value == "name" ? ScanOrder::Name
+                                                 : ScanOrder::Tags;
+            return true;
+        }
+        line = WrongUsage(Substitute(
+            Translated("invalid value '%1' for '--order': folder, name or tags"), {value}));
+        return false;
     case OptionId::Tags:
         line.press.tags = true;
         return true;

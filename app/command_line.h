@@ -28,7 +28,9 @@ extern const System kThisSystem;
 // name.
 extern const char* const kSystemHelpWord;
 
-enum class OptionId { Directory, Choose, Tags, TagCharset, Verbose, Help, Version };
+enum class OptionId {
+    Directory, Choose, Check, Limit, Order, Tags, TagCharset, Verbose, Help, Version
+};
 
 // One option of the table. Its texts are English, looked up in the
 // catalogue where they are shown.
@@ -57,6 +59,7 @@ struct CommandLine {
     std::string folder;                    // FOLDER, when folderGiven
     bool folderGiven = false;
     bool choose = false;
+    bool check = false;  // --check: read the card's database, write nothing
     bool verbose = false;
     PressOptions press;
     std::string error;  // the usage error, for WrongUsage

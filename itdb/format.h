@@ -187,21 +187,29 @@ inline constexpr std::size_t LongestNameBytes = 3 * 255;
 // The longest text read from a tag, in bytes of UTF-8.
 inline constexpr std::size_t LongestTagTextBytes = 255;
 
-// The largest image: a full table of MPEG tracks (the larger kind), each
-// with the longest name (its title when no tag gives one, and its location)
-// and the longest texts read from tags for its artist, album and genre.
+// The largest image of a press that takes at most `limit` names: a full
+// table of MPEG tracks (the larger kind), each with the longest name (its
+// title when no tag gives one, and its location) and the longest texts read
+// from tags for its artist, album and genre.
 inline constexpr std::size_t LargestTrackSize =
     TrackItemHeaderLength + 6 * StringRecordPrefix +
     std::max(LongestNameBytes, LongestTagTextBytes) + 3 * LongestTagTextBytes +
     MpegFileTypeText.size() + LongestNameBytes + 1;
-inline constexpr std::size_t LargestImageLength =
-    DatabaseHeaderLength + TrackDatasetFixedLength + MaxMusicFiles * LargestTrackSize +
-    2 * (PlaylistItemsOffset + MaxMusicFiles * PlaylistItemLength);
-static_assert(LargestImageLength == 78957);
+constexpr std::size_t LargestImageLength(std::size_t limit)
+{
+    return DatabaseHeaderLength + TrackDatasetFixedLength + limit * LargestTrackSize +
+           2 * (PlaylistItemsOffset + limit * PlaylistItemLength);
+}
+// 104 + 188 + n * 2795 + 2 * (1395 + n * 120) bytes.
+static_assert(LargestImageLength(MaxMusicFiles) == 78957);
+static_assert(LargestImageLength(MusicFilesCeiling) == 777007);
 
-// The image buffer holds the largest image: it never has to grow for names
-// that a folder delivers (a longer name makes it grow rather than be
-// written past).
-inline constexpr std::size_t ImageBufferSize = LargestImageLength;
+// The image buffer of a press holds its largest image: it never has to grow
+// for names that a folder delivers (a longer name makes it grow rather than
+// be written past).
+constexpr std::size_t ImageBufferSize(std::size_t limit)
+{
+    return LargestImageLength(limit);
+}
 
 }  // namespace drumo::format

@@ -19,9 +19,9 @@ std::uint8_t* Reserve(Image& image, std::size_t offset, std::size_t count)
 
 }  // namespace
 
-void ClearImage(Image& image)
+void ClearImage(Image& image, std::size_t limit)
 {
-    image.buffer.assign(format::ImageBufferSize, 0);
+    image.buffer.assign(format::ImageBufferSize(limit), 0);
     image.position = 0;
 }
 
@@ -77,7 +77,7 @@ std::size_t PutStringRecord(Image& image, std::size_t offset, std::uint32_t type
 void BuildImage(Image& image, const NameTable& names, std::uint8_t count,
                 const TrackTextTable& texts)
 {
-    ClearImage(image);
+    ClearImage(image, names.limit);
     PutTag(image, 0, format::DatabaseTag);
     PutBE32(image, 4, format::DatabaseHeaderLength);
     PutBE32(image, format::HeaderFixedOneAt, format::HeaderFixedOne);

@@ -31,7 +31,7 @@ struct TrackTexts {
 
     bool operator==(const TrackTexts&) const = default;
 };
-using TrackTextTable = std::array<TrackTexts, MaxMusicFiles>;
+using TrackTextTable = std::array<TrackTexts, MusicFilesCeiling>;
 
 // Builds the whole database for names 1..count of the table: the header,
 // the track dataset and the two playlist datasets. Without texts every

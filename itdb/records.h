@@ -12,8 +12,8 @@
 
 namespace drumo {
 
-// Zeroes the buffer (ImageBufferSize bytes) and sets the position to 0.
-void ClearImage(Image& image);
+// Zeroes the buffer (ImageBufferSize(limit) bytes) and sets the position to 0.
+void ClearImage(Image& image, std::size_t limit = MaxMusicFiles);
 
 // Stores the record name's four letters reversed ("mhbd" as "dbhm").
 void PutTag(Image& image, std::size_t offset, std::string_view name);

@@ -1,5 +1,6 @@
 #include "output/press.h"
 #include "output/press_report.h"
+#include "output/tag_order.h"
 
 #include "itdb/image.h"
 #include "platform/files.h"
@@ -21,8 +22,13 @@ void CreateDatabase(const PressOptions& options, PressReport& report)
 {
     report = PressReport{};
     Image image;
-    const std::uint8_t count = ScanMusicFiles(report.names);
-    if (count >= 1 && options.tags)
+    const bool tagOrder = options.order == ScanOrder::Tags;
+    if (tagOrder)
+        ScanInTagOrder(options, report);
+    else
+        ScanMusicFiles(report.names, options.limit, options.order);
+    const std::uint8_t count = report.names.count;
+    if (count >= 1 && options.tags && !tagOrder)
         report.texts = ReadTrackTextsInReader(report.names, options.tagCharset, options.tagReader,
                                               report.tagNotes);
     if (count >= 1) {

@@ -2,6 +2,7 @@
 // it to the database file.
 #pragma once
 
+#include "scan/scan.h"
 #include "tags/text.h"
 
 #include <cstddef>
@@ -18,6 +19,8 @@ inline constexpr char DatabasePath[] = "iTunes\\iTunes_Control\\iTunes\\iTunesdb
 // What a press is asked for beyond the default one, which lists every track
 // under its file name and the fixed texts. It holds no state of a press.
 struct PressOptions {
+    int limit = MaxMusicFiles;  // the names taken at most, 1 to MusicFilesCeiling (--limit)
+    ScanOrder order = ScanOrder::Folder;  // which names come first (--order); Tags needs tags
     bool tags = false;                         // read the files' tags (--tags)
     TagCharset tagCharset = TagCharset::Auto;  // how 8-bit tag text is read
     std::string tagReader;  // the tag reader's absolute path; empty: the installed one

@@ -1,5 +1,6 @@
-// The music file scan: up to 25 names of ".mp3" and ".m4a" entries of the
-// current folder, MPEG names first, and the kind of each.
+// The music file scan: up to 25 names (or the limit a press is given) of
+// ".mp3" and ".m4a" entries of the current folder, MPEG names first, and the
+// kind of each.
 #pragma once
 
 #include <array>
@@ -9,31 +10,63 @@
 
 namespace drumo {
 
+// How many names a press takes unless told otherwise (--limit): all that the
+// first iTunes firmware of the E398 lists.
 inline constexpr int MaxMusicFiles = 25;
+// The most names a press can be told to take (the ROKR E1's firmware lists
+// 100): the count is handed on as one byte. The name table has room for
+// them all.
+inline constexpr int MusicFilesCeiling = 255;
 
 enum class TFileKind { MPEG, AAC };
 
-// The names of one press, in slots 1 to MaxMusicFiles.
+// The order in which names fill the table (--order): the folder's own, MPEG
+// names first (the default); the natural order of all names together
+// (CompareNames, scan/order.h); or the tags' order, which the press decides
+// (output/tag_order.h) and the scan takes no part in.
+enum class ScanOrder { Folder, Name, Tags };
+
+// The names of one press, in slots 1 to its limit.
 struct NameTable {
-    std::array<std::string, MaxMusicFiles> slots;
+    std::array<std::string, MusicFilesCeiling> slots;
     std::uint8_t count = 0;
+    std::uint8_t limit = MaxMusicFiles;  // the names it takes at most, 1 to 255
+    // In any order but the folder's: the names beyond the limit, in that
+    // order (the whole folder was read to choose the first ones).
+    bool ordered = false;
+    std::vector<std::string> beyond;
 };
 
-// Empties the table, searches the current folder for "*.mp3" and then for
+// Empties the table, sets its limit (1 to MusicFilesCeiling), searches the current folder for "*.mp3" and then for
 // "*.m4a", fills the table in search order and returns the count. Raises
 // EInOutError with the search's code when the folder cannot be read (opened
 // or read part-way); only the normal end of a search is silent.
-std::uint8_t ScanMusicFiles(NameTable& table);
+//
+// With ScanOrder::Name both searches run over the whole folder, once each,
+// and the table takes the first names of all in their natural order; the
+// others are kept in `beyond`.
+std::uint8_t ScanMusicFiles(NameTable& table, int limit = MaxMusicFiles,
+                            ScanOrder order = ScanOrder::Folder);
+
+// Every name that the two searches deliver in the current folder ("*.mp3"
+// names first, then "*.m4a"), each search run once over the whole folder.
+// Raises EInOutError as ScanMusicFiles does.
+std::vector<std::string> MusicNamesInFolder();
+
+// Empties the table, sets its limit and fills it with the first of `names`,
+// which are in their order, keeping the others in `beyond`.
+void TakeInOrder(NameTable& table, int limit, std::vector<std::string> names);
 
 // The names the two searches deliver beyond the table's last slot, in the
 // order found ("*.mp3" names first, then "*.m4a"), for a table that
 // ScanMusicFiles filled in the current folder; empty, with no search made,
-// unless the table is full. Both searches run anew over every entry, so this
+// unless the table is full; for a table filled in another order than the
+// folder's, its names beyond the limit. Both searches run anew over every entry, so this
 // is for a report of the press, never part of it. A search that fails ends
 // its pass as the search's end does.
 std::vector<std::string> NamesLeftOut(const NameTable& table);
 
-// The name in slot k, 1 <= k <= MaxMusicFiles.
+// The name in slot k, 1 <= k <= MusicFilesCeiling.
 const std::string& FileName(const NameTable& table, int k);
 
 // The kind of the name in slot k, from its last byte: "3" is MPEG, "a" or

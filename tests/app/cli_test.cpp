@@ -594,6 +594,124 @@ TEST(CliFolderNames, AreEnteredInAnyScript)
     }
 }
 
+// --check and --limit, a table of cards. --check: the database read back and held against the
+// card's music files, the card left as it was (the database file's length
+// is the one written before the run).
+std::vector<CliCase> CheckCases()
+{
+    // A card whose database lists `names` (composed from the format's
+    // tables) and which holds the music files `files`.
+    const auto card = [](std::vector<std::string> names, std::vector<std::string> files) {
+        return [names, files](const fs::path& root) {
+            test::MakeDatabaseFolders(root);
+            if (!names.empty()) {
+                const test::Bytes image = test::ExpectedImage(names);
+                test::WriteFile(test::DatabaseFileIn(root), std::string(image.begin(), image.end()));
+            }
+            for (const std::string& file : files) {
+                const fs::path path = root / test::NamePath(file);
+                fs::create_directories(path.parent_path());
+                test::WriteFile(path);
+            }
+        };
+    };
+    const auto length = [](std::vector<std::string> names) {
+        return static_cast<long>(test::ExpectedImage(names).size());
+    };
+    // The line of track `number` for a file of the root, under the fixed
+    // texts and the fixed length, 00 FE FE FE: 16,711,422 ms.
+    const auto track = [](int number, const std::string& name, const std::string& found) {
+        return std::to_string(number) + "\t" + name + "\tASD\tQEV Company prog\t278:31\t:" + name +
+               "\t" + found + "\n";
+    };
+    const std::string kino = "\xd0\x9a\xd0\xb8\xd0\xbd\xd0\xbe";  // Кино
+    const std::string prefix = "drumo-itunesdb-cli: ";
+    return {
+        {"Agrees", card({"song.mp3", "tune.m4a"}, {"song.mp3", "tune.m4a"}), {"--check"}, true, 0,
+         track(1, "song.mp3", "present") + track(2, "tune.m4a", "present") +
+             "not listed: 0 music files\n"
+             "tracks: 2, files missing: 0, music files not listed: 0; the card agrees with its "
+             "database\n",
+         IsEmpty(), length({"song.mp3", "tune.m4a"})},
+        {"AgreesInAnotherFolder", card({"song.mp3"}, {"song.mp3"}), {"--check", "CARD"}, false, 0,
+         StartsWith(track(1, "song.mp3", "present")), IsEmpty(), length({"song.mp3"})},
+        // A file gone since the press, and files added since, in the root
+        // and in folders below it (a folder's files before its subfolders,
+        // each in the natural order); the database's own folder is not
+        // searched, nor is another writer's music in it.
+        {"Differs",
+         card({"gone.mp3", "song.mp3"},
+              {"song.mp3", "10 b.mp3", "2 a.M4A", "notes.txt", kino + "/" + kino + ".mp3",
+               kino + "/Sub/deep.mp3", "iTunes/iTunes_Control/Music/F00/ABCD.mp3"}),
+         {"--check"}, true, 1,
+         track(1, "gone.mp3", "missing") + track(2, "song.mp3", "present") +
+             "not listed: 4 music files\n\t2 a.M4A\n\t10 b.mp3\n\t" + kino + "/" + kino +
+             ".mp3\n\t" + kino +
+             "/Sub/deep.mp3\n"
+             "tracks: 2, files missing: 1, music files not listed: 4; the card differs from its "
+             "database\n",
+         IsEmpty(), length({"gone.mp3", "song.mp3"})},
+        {"NoDatabase", card({}, {"song.mp3"}), {"--check"}, true, 3, IsEmpty(),
+         testing::AllOf(StartsWith(prefix + "no database \""),
+                        testing::EndsWith(std::string(kDatabaseTail) + "\"\n")),
+         -1},
+        {"EmptyDatabase",
+         [](const fs::path& root) {
+             CardWithSong(root);
+             test::WriteFile(test::DatabaseFileIn(root));
+         },
+         {"--check"}, true, 3, IsEmpty(),
+         testing::AllOf(StartsWith(prefix + "the database \""),
+                        testing::EndsWith(std::string(kDatabaseTail) +
+                                          "\" is not well formed: the file is empty (record - at "
+                                          "offset 0)\n")),
+         0},
+        {"NotADatabase",
+         [](const fs::path& root) {
+             CardWithSong(root);
+             test::WriteFile(test::DatabaseFileIn(root), "not a database");
+         },
+         {"--check"}, true, 3, IsEmpty(),
+         testing::EndsWith("\" is not well formed: it starts with no database header (record "
+                           "?ton at offset 0)\n"),
+         14},
+        // Cut short inside the first track's record.
+        {"DatabaseCutShort",
+         [card](const fs::path& root) {
+             card({"song.mp3"}, {"song.mp3"})(root);
+             fs::resize_file(test::DatabaseFileIn(root), 300);
+         },
+         {"--check"}, true, 3, IsEmpty(), HasSubstr("\" is not well formed: "), 300},
+        // --limit: the names beyond it are told under -v.
+        {"LimitLeavesOut",
+         [](const fs::path& root) {
+             CardWithSong(root);
+             test::WriteFile(root / "tune.m4a");
+             test::WriteFile(root / "more.m4a");
+         },
+         {"-v", "--limit=1"}, true, 0,
+         testing::AllOf(StartsWith("1\tMPEG\tsong.mp3\nleft out: 2 names beyond 1\n\t"),
+                        HasSubstr("\tmore.m4a\n"), HasSubstr("\ttune.m4a\n"),
+                        testing::EndsWith(std::string(kDatabaseTail) + ", 3862 bytes\n")),
+         IsEmpty(), 3862},
+        // --order=name: all names together, by their numbers' values.
+        {"OrderByName",
+         [](const fs::path& root) {
+             test::MakeDatabaseFolders(root);
+             for (const char* name : {"10 b.mp3", "2 a.m4a", "1 c.mp3"})
+                 test::WriteFile(root / name);
+         },
+         {"-v", "--order=name", "--limit=2"}, true, 0,
+         StartsWith("1\tMPEG\t1 c.mp3\n2\tAAC\t2 a.m4a\nleft out: 1 name beyond 2\n\t10 b.mp3\n"),
+         IsEmpty(), static_cast<long>(test::ExpectedImage(std::vector<std::string>{"1 c.mp3", "2 a.m4a"}).size())},
+        {"CheckWithAnotherOption", CardWithSong, {"--check", "--frob"}, true, 2, IsEmpty(),
+         prefix + "unknown option '--frob'\nTry 'drumo-itunesdb-cli --help'.\n", -1},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Check, Cli, testing::ValuesIn(CheckCases()),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // Our texts in the language of the run's locale (DRUMO_TEST_LANGUAGE, "en"
 // or "ru", set with LANG by the CTest runs cli_language_*): on Linux through
 // gettext, on Windows (Wine takes the UI language from LANG) from the
@@ -653,6 +771,16 @@ std::vector<LanguageCase> LanguageCases()
         for (const char* name : {"ПЕСНЯ.mP3", "Песня.M4A", "ПЕСНЯ.МР3", "notes.txt"})
             test::WriteFile(card / test::NamePath(name));
     };
+    // A database of song.mp3 and gone.mp3 on a card of song.mp3 and new.mp3.
+    const test::Bytes checkedImage = test::ExpectedImage(std::vector<std::string>{"song.mp3", "gone.mp3"});
+    const auto checkedCard = [checkedImage](const fs::path& card) {
+        test::MakeDatabaseFolders(card);
+        test::WriteFile(test::DatabaseFileIn(card),
+                        std::string(checkedImage.begin(), checkedImage.end()));
+        test::WriteFile(card / "song.mp3");
+        test::WriteFile(card / "new.mp3");
+    };
+    const long checkedLength = static_cast<long>(checkedImage.size());
     const std::string prefix = "drumo-itunesdb-cli: ";
     return {
         {"Help", CardWithSong, {"--help"}, 0,
@@ -706,6 +834,23 @@ std::vector<LanguageCase> LanguageCases()
          IsEmpty(),
          FailureSaid("File access denied.", {"iTunesdb» — папка, а на этом месте должен быть "
                                              "файл базы."}),
+         -1},
+        // --check's words and its summary; the track's texts stay the database's.
+        {"Check", checkedCard, {"--check"}, 1,
+         "1\tsong.mp3\tASD\tQEV Company prog\t278:31\t:song.mp3\tpresent\n"
+         "2\tgone.mp3\tASD\tQEV Company prog\t278:31\t:gone.mp3\tmissing\n"
+         "not listed: 1 music file\n\tnew.mp3\n"
+         "tracks: 2, files missing: 1, music files not listed: 1; the card differs from its "
+         "database\n",
+         IsEmpty(),
+         "1\tsong.mp3\tASD\tQEV Company prog\t278:31\t:song.mp3\tесть\n"
+         "2\tgone.mp3\tASD\tQEV Company prog\t278:31\t:gone.mp3\tнет файла\n"
+         "не в базе: 1 музыкальный файл\n\tnew.mp3\n"
+         "дорожек: 2, нет файлов: 1, музыкальных файлов не в базе: 1; карта расходится со своей "
+         "базой данных\n",
+         IsEmpty(), checkedLength},
+        {"CheckNoDatabase", noMusic, {"--check"}, 3, IsEmpty(),
+         StartsWith(prefix + "no database \""), IsEmpty(), StartsWith(prefix + "нет базы данных «"),
          -1},
         {"SameDatabase", mixedNames, {}, 0, IsEmpty(), IsEmpty(), IsEmpty(), IsEmpty(), 4665,
          {{"ПЕСНЯ.mP3", test::Kind::Mpeg}, {"Песня.M4A", test::Kind::Aac}}},

@@ -32,9 +32,12 @@ struct ReadCase {
     std::vector<std::string> directories = {};
     std::optional<std::string> folder = {};
     bool choose = false;
+    bool check = false;
     bool verbose = false;
     bool tags = false;
     TagCharset charset = TagCharset::Auto;
+    int limit = MaxMusicFiles;
+    ScanOrder order = ScanOrder::Folder;
     unsigned systems = kEverywhere;
 };
 
@@ -61,9 +64,12 @@ TEST_P(ReadCommandLineTest, AsksWhatTheWordsSay)
         EXPECT_EQ(line.folderGiven, c.folder.has_value());
         EXPECT_EQ(line.folder, c.folder.value_or(""));
         EXPECT_EQ(line.choose, c.choose);
+        EXPECT_EQ(line.check, c.check);
         EXPECT_EQ(line.verbose, c.verbose);
         EXPECT_EQ(line.press.tags, c.tags);
         EXPECT_EQ(line.press.tagCharset, c.charset);
+        EXPECT_EQ(line.press.limit, c.limit);
+        EXPECT_EQ(line.press.order, c.order);
     }
 }
 
@@ -105,6 +111,18 @@ INSTANTIATE_TEST_SUITE_P(
                  .words = {"--tag-charset=latin1"}, .charset = TagCharset::Latin1},
         ReadCase{.label = "TheLastTagCharsetHolds", .programs = kBoth,
                  .words = {"--tag-charset=latin1", "--tag-charset", "auto"}},
+        ReadCase{.label = "Limit", .programs = kBoth, .words = {"--limit=100"}, .limit = 100},
+        ReadCase{.label = "LimitNextWord", .programs = kBoth, .words = {"--limit", "1"},
+                 .limit = 1},
+        ReadCase{.label = "LimitHighest", .programs = kBoth, .words = {"--limit=255", "card"},
+                 .folder = "card", .limit = 255},
+        ReadCase{.label = "OrderName", .programs = kBoth, .words = {"--order=name"},
+                 .order = ScanOrder::Name},
+        ReadCase{.label = "OrderTagsNextWord", .programs = kBoth, .words = {"--order", "tags"},
+                 .order = ScanOrder::Tags},
+        ReadCase{.label = "TheLastOrderHolds", .programs = kBoth,
+                 .words = {"--order=tags", "--order=folder"}},
+        ReadCase{.label = "LimitLeadingZeros", .programs = kBoth, .words = {"--limit=025"}},
         // The command line's own: -C, each relative to the one before, and -v.
         ReadCase{.label = "Directory", .programs = kCommandLineProgram, .words = {"-C", "card"},
                  .directories = {"card"}},
@@ -116,6 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                  .words = {"-vC", "card"}, .directories = {"card"}, .verbose = true},
         ReadCase{.label = "VerboseLong", .programs = kCommandLineProgram, .words = {"--verbose"},
                  .verbose = true},
+        ReadCase{.label = "CheckInAFolder", .programs = kCommandLineProgram,
+                 .words = {"-C", "media", "--check", "card"}, .directories = {"media"},
+                 .folder = "card", .check = true},
         ReadCase{.label = "DirectoryTakesADashWord", .programs = kCommandLineProgram,
                  .words = {"-C", "-v"}, .directories = {"-v"}},
         // The window's own: the folder dialog of the Linux window.
@@ -158,11 +179,33 @@ INSTANTIATE_TEST_SUITE_P(
               "invalid value '' for '--tag-charset': auto, latin1 or cp1251"),
         Wrong("TagCharsetWithoutValue", kBoth, {"card", "--tag-charset"},
               "option '--tag-charset' needs auto, latin1 or cp1251"),
+        Wrong("OrderUnknown", kBoth, {"--order=date"},
+              "invalid value 'date' for '--order': folder, name or tags"),
+        Wrong("OrderCaseMatters", kBoth, {"--order=Name"},
+              "invalid value 'Name' for '--order': folder, name or tags"),
+        Wrong("OrderWithoutValue", kBoth, {"--order"}, "option '--order' needs folder, name or tags"),
+        Wrong("LimitZero", kBoth, {"--limit=0"},
+              "invalid value '0' for '--limit': a number from 1 to 255"),
+        Wrong("LimitTooHigh", kBoth, {"--limit=256"},
+              "invalid value '256' for '--limit': a number from 1 to 255"),
+        Wrong("LimitFarTooHigh", kBoth, {"--limit", "4294967297"},
+              "invalid value '4294967297' for '--limit': a number from 1 to 255"),
+        Wrong("LimitSigned", kBoth, {"--limit=+5"},
+              "invalid value '+5' for '--limit': a number from 1 to 255"),
+        Wrong("LimitNotANumber", kBoth, {"--limit=many"},
+              "invalid value 'many' for '--limit': a number from 1 to 255"),
+        Wrong("LimitEmpty", kBoth, {"--limit="},
+              "invalid value '' for '--limit': a number from 1 to 255"),
+        Wrong("LimitWithoutValue", kBoth, {"--limit"},
+              "option '--limit' needs a number from 1 to 255"),
         // An option of one program is unknown to the other.
         Wrong("WindowTakesNoVerbose", kWindowProgram, {"-v"}, "unknown option '-v'"),
         Wrong("WindowTakesNoVerboseLong", kWindowProgram, {"--verbose"},
               "unknown option '--verbose'"),
         Wrong("WindowTakesNoDirectory", kWindowProgram, {"-C", "card"}, "unknown option '-C'"),
+        Wrong("WindowTakesNoCheck", kWindowProgram, {"--check"}, "unknown option '--check'"),
+        Wrong("ValueForCheck", kCommandLineProgram, {"--check=yes"},
+              "unknown option '--check=yes'"),
         Wrong("CommandLineTakesNoChoose", kCommandLineProgram, {"--choose"},
               "unknown option '--choose'"),
         Wrong("WindowsWindowTakesNoChoose", kWindowProgram, {"--choose"},

@@ -1,6 +1,7 @@
 // A pressed database read back by libgpod: every track with its texts, and
 // the master playlist listing the tracks in table order.
 #include "output/press.h"
+#include "tests/support/expected_image.h"
 #include "tests/support/gpod_reader.h"
 #include "tests/support/temp_folder.h"
 
@@ -20,6 +21,7 @@ struct GpodCase {
     const char* label;
     std::vector<std::string> mpeg;
     std::vector<std::string> aac;
+    int limit = MaxMusicFiles;  // --limit
 };
 
 void PrintTo(const GpodCase& c, std::ostream* out)
@@ -52,7 +54,9 @@ TEST_P(ReadBackWithGpod, SeesEveryTrackAndTheMasterPlaylist)
     }
     {
         test::CurrentFolder inside(card.path);
-        CreateDatabase();
+        PressOptions options;
+        options.limit = c.limit;
+        CreateDatabase(options);
     }
 
     // The table order: MPEG names, then AAC names, each in directory order.
@@ -65,7 +69,12 @@ TEST_P(ReadBackWithGpod, SeesEveryTrackAndTheMasterPlaylist)
                 order.push_back(name);
         }
     }
+    // The first names up to the limit.
+    if (order.size() > static_cast<std::size_t>(c.limit))
+        order.resize(static_cast<std::size_t>(c.limit));
     const std::set<std::string> mpeg(c.mpeg.begin(), c.mpeg.end());
+    EXPECT_TRUE(test::SameBytes(test::ReadFile(test::DatabaseFileIn(card.path)),
+                                test::ExpectedImage(order)));
 
     test::GpodDatabase database;
     std::string error;
@@ -103,7 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(GpodCase{"SingleSong", {"song.mp3"}, {}},
                     GpodCase{"MpegAndAac", {"a.mp3"}, {"bb.m4a"}},
                     GpodCase{"TwentyFive", Numbered("song ", 15, ".mp3"),
-                             Numbered("tune ", 10, ".m4a")}),
+                             Numbered("tune ", 10, ".m4a")},
+                    // --limit: every record that counts the tracks follows it.
+                    GpodCase{"LimitOne", {"a.mp3", "b.mp3"}, {"c.m4a"}, 1},
+                    GpodCase{"LimitHundred", Numbered("song ", 70, ".mp3"),
+                             Numbered("tune ", 50, ".m4a"), 100},
+                    GpodCase{"LimitHundredOfFewer", Numbered("song ", 30, ".mp3"),
+                             Numbered("tune ", 10, ".m4a"), 100},
+                    GpodCase{"Limit255", Numbered("song ", 200, ".mp3"),
+                             Numbered("tune ", 100, ".m4a"), 255}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -116,6 +116,58 @@ TEST_P(TagsPress, DatabaseIsTheComposedOneForTheTexts)
 INSTANTIATE_TEST_SUITE_P(WithAndWithout, TagsPress, testing::Bool(),
                          [](const auto& info) { return info.param ? "Tags" : "NamesAlone"; });
 
+// --order=tags: by album (case-blind, Latin before Cyrillic), then by name,
+// files without an album last; with more files than the limit the first in
+// that order are taken, with their tags' texts.
+struct TagOrderCase {
+    const char* label;
+    int limit;
+    std::vector<std::string> expected;  // the names taken, in order
+};
+
+class TagOrderPress : public testing::TestWithParam<TagOrderCase> {};
+
+TEST_P(TagOrderPress, TakesTheFirstByAlbumThenName)
+{
+    const std::string audio = test::MpegAudio();
+    const auto album = [&](const std::string& text) {
+        return test::Id3v2(4, {{"TALB", Encoding::Utf8, text}}) + audio;
+    };
+    const std::map<std::string, std::pair<std::string, std::string>> songs = {
+        // name: the file's bytes, the album its tags give
+        {"b.mp3", {album("Группа крови"), "Группа крови"}},
+        {"c.m4a", {test::Mp4({{"\xA9" "alb", "группа крови"}}), "группа крови"}},
+        {"a.mp3", {album("Звезда по имени Солнце"), "Звезда по имени Солнце"}},
+        {"10 d.mp3", {album("Acoustic"), "Acoustic"}},
+        {"z.mp3", {audio, ""}},
+        {"0.mp3", {audio + test::Id3v1("Title", "", ""), ""}},
+        {"2 e.m4a", {"not an MP4 file", ""}},
+    };
+    test::TempFolder card;
+    test::MakeDatabaseFolders(card.path);
+    for (const auto& [name, song] : songs)
+        test::WriteFile(card.path / test::NamePath(name), song.first);
+    {
+        test::CurrentFolder inside(card.path);
+        CreateDatabase(PressOptions{.limit = GetParam().limit, .order = ScanOrder::Tags,
+                                    .tagReader = test::BuiltTagReader()});
+    }
+    std::vector<test::ExpectedTrack> tracks;
+    for (const std::string& name : GetParam().expected)
+        tracks.push_back({name, test::KindOfName(name), name == "0.mp3" ? "Title" : "", "",
+                          songs.at(name).second, ""});
+    EXPECT_TRUE(test::SameBytes(test::ReadFile(test::DatabaseFileIn(card.path)),
+                                test::ExpectedImage(tracks)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, TagOrderPress,
+    testing::Values(
+        TagOrderCase{"All", 25, {"10 d.mp3", "b.mp3", "c.m4a", "a.mp3", "0.mp3", "2 e.m4a", "z.mp3"}},
+        TagOrderCase{"FirstFour", 4, {"10 d.mp3", "b.mp3", "c.m4a", "a.mp3"}},
+        TagOrderCase{"FirstOne", 1, {"10 d.mp3"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 // The largest image: 25 MPEG tracks of 765-byte names, titled by their
 // names, with 255-byte artist, album and genre texts.
 TEST(LargestImageWithTags, IsTheComposedOne)

@@ -302,8 +302,9 @@ void AddPlaylistDataset(std::vector<Record>& records, std::size_t d, std::uint32
 ExpectedDatabase ComposeDatabase(const std::vector<ExpectedTrack>& tracks)
 {
     const std::size_t n = tracks.size();
-    if (n < 1 || n > 25)
-        ADD_FAILURE() << "a database lists 1 to 25 tracks, not " << n;
+    // The count is one byte in the index records.
+    if (n < 1 || n > 255)
+        ADD_FAILURE() << "a database lists 1 to 255 tracks, not " << n;
 
     std::size_t sizes = 0;
     for (const ExpectedTrack& track : tracks)

@@ -97,7 +97,7 @@ struct ExpectedDatabase {
 // ending has no kind of its own and fails the test: give the kind by hand.
 Kind KindOfName(std::string_view name);
 
-// Every record of the database for tracks 1..n (1 <= n <= 25) in this order:
+// Every record of the database for tracks 1..n (1 <= n <= 255) in this order:
 // the header, the track dataset with one item and six string records per
 // track, then the playlist datasets of type 3 and type 2. Offsets and
 // lengths follow from the names' byte lengths and kinds alone.

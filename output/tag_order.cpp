@@ -1,0 +1,76 @@
+#include "output/tag_order.h"
+
+#include "scan/order.h"
+#include "scan/scan.h"
+#include "tags/client.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace drumo {
+
+namespace {
+
+// What a file is ordered by, and what the press keeps of its reading.
+struct Candidate {
+    std::string name;
+    TrackTexts texts;
+    std::vector<std::string> notes;  // what happened to its reading, if anything
+};
+
+// Whether `a` comes before `b` in the tags' order.
+bool TagOrderBefore(const Candidate& a, const Candidate& b)
+{
+    const bool aAlbum = !a.texts.album.empty();
+    const bool bAlbum = !b.texts.album.empty();
+    if (aAlbum != bAlbum)
+        return aAlbum;
+    if (const int album = CompareNames(a.texts.album, b.texts.album); album != 0)
+        return album < 0;
+    // The disc and then the track number compare here once the tags give
+    // them.
+    return NameBefore(a.name, b.name);
+}
+
+}  // namespace
+
+void ScanInTagOrder(const PressOptions& options, PressReport& report)
+{
+    std::vector<std::string> names = MusicNamesInFolder();
+    std::vector<Candidate> candidates(names.size());
+    // The tags of a table's worth of files at a time.
+    for (std::size_t first = 0; first < names.size(); first += MusicFilesCeiling) {
+        NameTable batch;
+        batch.limit = MusicFilesCeiling;
+        for (std::size_t i = first; i < names.size() && batch.count < MusicFilesCeiling; ++i)
+            batch.slots[batch.count++] = names[i];
+        std::vector<TagNote> notes;
+        const TrackTextTable texts =
+            ReadTrackTextsInReader(batch, options.tagCharset, options.tagReader, notes);
+        for (int k = 1; k <= batch.count; ++k) {
+            Candidate& candidate = candidates[first + static_cast<std::size_t>(k - 1)];
+            candidate.name = std::move(batch.slots[static_cast<std::size_t>(k - 1)]);
+            candidate.texts = texts[static_cast<std::size_t>(k - 1)];
+        }
+        for (TagNote& note : notes)
+            candidates[first + static_cast<std::size_t>(note.track - 1)].notes.push_back(
+                std::move(note.what));
+    }
+    std::sort(candidates.begin(), candidates.end(), TagOrderBefore);
+
+    std::vector<std::string> ordered;
+    ordered.reserve(candidates.size());
+    for (const Candidate& candidate : candidates)
+        ordered.push_back(candidate.name);
+    TakeInOrder(report.names, options.limit, std::move(ordered));
+    for (int k = 1; k <= report.names.count; ++k) {
+        Candidate& candidate = candidates[static_cast<std::size_t>(k - 1)];
+        report.texts[static_cast<std::size_t>(k - 1)] = std::move(candidate.texts);
+        for (std::string& what : candidate.notes)
+            report.tagNotes.push_back({k, std::move(what)});
+    }
+}
+
+}  // namespace drumo
