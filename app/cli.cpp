@@ -42,14 +42,16 @@ void PrintNamesTaken(const drumo::NameTable& names)
 }
 
 // The files whose tags gave no text at all (none to read, or none that
-// could be read): they are listed under their names and the fixed texts.
+// could be read): they are listed under what their names give and the fixed
+// texts.
 void PrintFilesWithoutTags(const drumo::PressReport& report)
 {
     std::vector<std::string> untagged;
     for (int k = 1; k <= report.names.count; ++k) {
         const drumo::TrackTexts& texts = report.texts[k - 1];
-        if (texts.title.empty() && texts.artist.empty() && texts.album.empty() &&
-            texts.genre.empty())
+        const drumo::FromFileName& from = report.fromFileName[k - 1];
+        if ((texts.title.empty() || from.title) && (texts.artist.empty() || from.artist) &&
+            texts.album.empty() && texts.genre.empty())
             untagged.push_back(drumo::FileName(report.names, k));
     }
     drumo::WriteText(stdout, drumo::Substitute(drumo::TranslatedPlural("no readable tags: %1 file",

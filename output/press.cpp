@@ -23,11 +23,13 @@ void CreateDatabase(const PressOptions& options, PressReport& report)
     report = PressReport{};
     Image image;
     const std::uint8_t count = ScanMusicFiles(report.names);
-    if (count >= 1 && options.tags)
+    if (count >= 1 && options.tags) {
         report.texts = ReadTrackTextsInReader(report.names, options.tagCharset, options.tagReader,
-                                              report.tagNotes);
+                                              report.tagNotes, report.numbers);
+        report.fromFileName = FillFromFileNames(report.names, report.texts, report.numbers);
+    }
     if (count >= 1) {
-        BuildImage(image, report.names, count, report.texts);
+        BuildImage(image, report.names, count, report.texts, report.numbers);
         const auto bytes = ImageBytes(image);
         WriteDatabaseFile(bytes.data(), bytes.size());
         report.length = bytes.size();

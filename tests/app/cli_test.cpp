@@ -410,8 +410,9 @@ std::vector<CliCase> Cases()
         WrongUsage("TagCharsetWithoutValue", {"--tag-charset"},
                    "option '--tag-charset' needs auto, latin1 or cp1251"),
         // A file without tags keeps the texts of a press without --tags.
+        // Listed under "song", its name without ".mp3".
         {"TagsOfAnUntaggedSong", CardWithSong, {"--tags", "--tag-charset", "cp1251"}, true, 0,
-         IsEmpty(), IsEmpty(), 3862},
+         IsEmpty(), IsEmpty(), 3858},
         WrongUsage("SecondFolderAfterDoubleDash", {".", "--", "-v"}, "unexpected argument '-v'"),
     };
 }
@@ -517,9 +518,11 @@ TEST(CliVerbose, NamesTheFilesWithoutReadableTags)
                                    "no readable tags: 1 file\n"
                                    "\tuntagged.mp3\n"
                                    "written: "));
-    // Two tracks: "A title" (7 bytes) in place of the name "tagged.mp3" (10).
+    // Two tracks: "A title" (7 bytes) in place of the name "tagged.mp3" (10),
+    // and "untagged" (8) in place of "untagged.mp3" (12).
     const fs::path database = test::DatabaseFileIn(folders.card.path);
-    EXPECT_EQ(fs::file_size(database), 104u + 188 + (524 + 20 - 3) + (524 + 24) + 2 * (1395 + 240));
+    EXPECT_EQ(fs::file_size(database),
+              104u + 188 + (524 + 20 - 3) + (524 + 24 - 4) + 2 * (1395 + 240));
 }
 
 // A card folder named in any script is entered and pressed, on Windows
@@ -644,7 +647,7 @@ std::vector<LanguageCase> LanguageCases()
          IsEmpty(), 3862},
         {"VerboseNoTags", CardWithSong, {"-v", "--tags"}, 0,
          HasSubstr("\nno readable tags: 1 file\n\tsong.mp3\n"), IsEmpty(),
-         HasSubstr("\nбез читаемых тегов: 1 файл\n\tsong.mp3\n"), IsEmpty(), 3862},
+         HasSubstr("\nбез читаемых тегов: 1 файл\n\tsong.mp3\n"), IsEmpty(), 3858},
         // What the phone's tool has always said stays as it was.
         {"FailureTextStays", songWithoutITunesControl, {}, 1, IsEmpty(),
          prefix + "Invalid filename.\n", IsEmpty(), prefix + "Invalid filename.\n", -1},

@@ -30,8 +30,20 @@ using test::Encoding;
 struct Song {
     std::string name;
     std::string bytes;
-    TrackTexts texts;  // what the tags give
+    TrackTexts texts;  // what the tags give, and where they give none the name
+    std::vector<test::Field> numbers = {};  // what the file gives, besides its size
 };
+
+// Four MPEG-1 Layer III frames of 128 kbit/s at 44,100 Hz (header FF FB 90
+// 00): 4 x 1152 samples, 104 ms; the sample rate times 65536 at 60, as a
+// single at 136.
+std::vector<test::Field> MpegAudioNumbers()
+{
+    return {{40, test::B32(104)},
+            {56, test::B32(128)},
+            {60, test::B32(44100u << 16)},
+            {136, test::Hex({0x47, 0x2C, 0x44, 0x00})}};
+}
 
 std::vector<Song> Songs()
 {
@@ -43,14 +55,14 @@ std::vector<Song> Songs()
                          {"TALB", Encoding::Latin1, "\xC3\xF0\xF3\xEF\xEF\xE0 \xEA\xF0\xEE\xE2\xE8"},
                          {"TCON", Encoding::Latin1, "(17)"}}) +
              audio,
-         {"Группа крови", "Кино", "Группа крови", "Rock"}},
+         {"Группа крови", "Кино", "Группа крови", "Rock"}, MpegAudioNumbers()},
         {"motorhead.mp3", audio + test::Id3v1("Ace of Spades", "Mot\xF6rhead", "", 17),
-         {"Ace of Spades", "Motörhead", "", "Rock"}},
-        {"untagged.mp3", audio, {}},
+         {"Ace of Spades", "Motörhead", "", "Rock"}, MpegAudioNumbers()},
+        {"untagged.mp3", audio, {"untagged", "", "", ""}, MpegAudioNumbers()},
         {"Песня.m4a",
          test::Mp4({{"\xA9nam", "Кукушка"}, {"\xA9" "ART", "Виктор Цой"}, {"\xA9" "alb", std::string(300, 'a')}}),
          {"Кукушка", "Виктор Цой", std::string(255, 'a'), ""}},
-        {"歌.m4a", "not an MP4 file", {}},
+        {"歌.m4a", "not an MP4 file", {"歌", "", "", ""}},
     };
 }
 
@@ -62,8 +74,13 @@ std::vector<test::ExpectedTrack> ExpectedTracks(const fs::path& card, const std:
     std::map<std::string, test::ExpectedTrack> byName;
     for (const Song& song : songs) {
         const TrackTexts texts = tags ? song.texts : TrackTexts{};
-        byName[song.name] = {song.name, test::KindOfName(song.name), texts.title, texts.artist,
-                             texts.album, texts.genre};
+        std::vector<test::Field> numbers;
+        if (tags) {
+            numbers = song.numbers;
+            numbers.push_back({36, test::B32(static_cast<std::uint32_t>(song.bytes.size()))});
+        }
+        byName[song.name] = {song.name,    test::KindOfName(song.name), texts.title, texts.artist,
+                             texts.album, texts.genre,                 numbers};
     }
     std::vector<test::ExpectedTrack> tracks;
     for (const test::Kind kind : {test::Kind::Mpeg, test::Kind::Aac}) {
