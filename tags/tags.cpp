@@ -4,6 +4,7 @@
 
 #include <taglib/apetag.h>
 #include <taglib/mp4properties.h>
+#include <taglib/mpegheader.h>
 #include <taglib/mpegproperties.h>
 #include <taglib/id3v1genres.h>
 #include <taglib/id3v1tag.h>
@@ -227,6 +228,46 @@ void TakeProperties(TrackNumbers& numbers, const TagLib::AudioProperties* proper
     TakeWhereZero(numbers.sampleRate, properties->sampleRate());
 }
 
+// Whether an MPEG stream's length and bit rate, as TagLib gives them, hold
+// for the whole stream. With an Info, Xing or VBRI header they do (it counts
+// the frames). Without one TagLib takes the first frame's bit rate for all
+// of them, which is the truth only at a constant bit rate: a variable one
+// (ffmpeg's -write_xing 0, old encoders) makes a 12 s song 1.7 s long. The
+// frames at a quarter, a half, three quarters and the end are looked at
+// (a few bytes each, never the whole stream); one of another bit rate makes
+// the length and bit rate unknown, so that they keep the fixed values.
+bool SteadyBitRate(TagLib::MPEG::File& file, const TagLib::MPEG::Properties& properties)
+{
+    if (properties.xingHeader() != nullptr)
+        return true;
+    const long first = file.firstFrameOffset();
+    const long last = file.lastFrameOffset();
+    if (first < 0 || last < first)
+        return false;
+    for (int quarter = 1; quarter <= 4; ++quarter) {
+        // TagLib finds a frame only where another follows: near the end,
+        // the last one.
+        const long next =
+            quarter == 4 ? -1 : file.nextFrameOffset(first + (last - first) / 4 * quarter);
+        const long at = next < 0 || next > last ? last : next;
+        const TagLib::MPEG::Header header(&file, at, false);
+        if (!header.isValid() || header.bitrate() != properties.bitrate())
+            return false;
+    }
+    return true;
+}
+
+void TakeProperties(TrackNumbers& numbers, TagLib::MPEG::File& file)
+{
+    const TagLib::MPEG::Properties* properties = file.audioProperties();
+    if (properties == nullptr)
+        return;
+    if (SteadyBitRate(file, *properties))
+        TakeProperties(numbers, static_cast<const TagLib::AudioProperties*>(properties));
+    else
+        TakeWhereZero(numbers.sampleRate, properties->sampleRate());
+}
+
 // A file of 4 GiB or more has no size in 32 bits: it keeps the fixed 0.
 std::uint32_t FileSize(TagLib::IOStream& stream)
 {
@@ -254,7 +295,7 @@ TagAnswer ReadFile(const std::string& name, TFileKind kind)
             TakeWhereEmpty(texts, numbers, file.APETag());
             TakeWhereEmpty(texts, file.ID3v1Tag());
             TakeNumbersWhereZero(numbers, file.ID3v1Tag());
-            TakeProperties(numbers, file.audioProperties());
+            TakeProperties(numbers, file);
         }
     } else {
         TagLib::MP4::File file(stream.get(), true, TagLib::AudioProperties::Average);
