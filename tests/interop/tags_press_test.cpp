@@ -45,6 +45,12 @@ std::vector<test::Field> MpegAudioNumbers()
             {136, test::Hex({0x47, 0x2C, 0x44, 0x00})}};
 }
 
+std::vector<test::Field> Numbered(std::vector<test::Field> fields, std::uint32_t track)
+{
+    fields.push_back({44, test::B32(track)});
+    return fields;
+}
+
 std::vector<Song> Songs()
 {
     const std::string audio = test::MpegAudio();
@@ -63,6 +69,14 @@ std::vector<Song> Songs()
          test::Mp4({{"\xA9nam", "Кукушка"}, {"\xA9" "ART", "Виктор Цой"}, {"\xA9" "alb", std::string(300, 'a')}}),
          {"Кукушка", "Виктор Цой", std::string(255, 'a'), ""}},
         {"歌.m4a", "not an MP4 file", {"歌", "", "", ""}},
+        // What the names give where no tag does: "Artist - Title" and a
+        // leading track number; a tag's title keeps the name's artist out.
+        {"01 Кино - Группа крови.mp3", audio, {"Группа крови", "Кино", "", ""},
+         Numbered(MpegAudioNumbers(), 1)},
+        {"AC-DC - Back in Black.mp3", audio + test::Id3v1("Back in Black", "", ""),
+         {"Back in Black", "", "", ""}, MpegAudioNumbers()},
+        {"2Pac - Changes.mp3", audio, {"Changes", "2Pac", "", ""}, MpegAudioNumbers()},
+        {"Track03.mp3", audio, {"Track03", "", "", ""}, MpegAudioNumbers()},
     };
 }
 
@@ -134,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithout, TagsPress, testing::Bool(),
                          [](const auto& info) { return info.param ? "Tags" : "NamesAlone"; });
 
 // The largest image: 25 MPEG tracks of 765-byte names, titled by their
-// names, with 255-byte artist, album and genre texts.
+// names, with 255-byte artist, album and genre texts and every number from
+// the file given (they lie within the track item's header).
 TEST(LargestImageWithTags, IsTheComposedOne)
 {
     std::string uta;
@@ -142,16 +157,30 @@ TEST(LargestImageWithTags, IsTheComposedOne)
         uta += "\xe6\xad\x8c";  // U+6B4C
     NameTable names;
     TrackTextTable texts;
+    TrackNumberTable numbers;
     std::vector<test::ExpectedTrack> tracks;
     for (int k = 1; k <= 25; ++k) {
         const std::string name = uta + std::to_string(k + 10) + ".mp3";
         const std::string text = std::string(254, static_cast<char>('a' + k)) + "z";
         names.slots[names.count++] = name;
         texts[static_cast<std::size_t>(k - 1)] = {"", text, text, text};
-        tracks.push_back({name, test::Kind::Mpeg, "", text, text, text});
+        const auto u = static_cast<std::uint32_t>(k);
+        numbers[static_cast<std::size_t>(k - 1)] = {0xFFFFFFF0 + u, 0xFFFFFF00 + u, u, 25, 9999,
+                                                    320, 48000, 9999, 9999};
+        tracks.push_back({name, test::Kind::Mpeg, "", text, text, text,
+                          {{36, test::B32(0xFFFFFFF0 + u)},
+                           {40, test::B32(0xFFFFFF00 + u)},
+                           {44, test::B32(u)},
+                           {48, test::B32(25)},
+                           {52, test::B32(9999)},
+                           {56, test::B32(320)},
+                           {60, test::Hex({0xBB, 0x80, 0x00, 0x00})},
+                           {92, test::B32(9999)},
+                           {96, test::B32(9999)},
+                           {136, test::Hex({0x47, 0x3B, 0x80, 0x00})}}});
     }
     Image image;
-    BuildImage(image, names, names.count, texts);
+    BuildImage(image, names, names.count, texts, numbers);
     ASSERT_EQ(ImageLength(image), 78957u);
     EXPECT_EQ(image.buffer.size(), 78957u) << "the buffer grew";
     const auto bytes = ImageBytes(image);
