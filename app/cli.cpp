@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,6 +64,37 @@ void PrintFilesWithoutTags(const drumo::PressReport& report)
         std::printf("\t");
         drumo::WriteText(stdout, drumo::ListedName(name) + "\n");
     }
+}
+
+// The files some of whose fields came from their names rather than a tag,
+// each with those fields.
+void PrintFromFileNames(const drumo::PressReport& report)
+{
+    std::vector<std::string> lines;
+    for (int k = 1; k <= report.names.count; ++k) {
+        const drumo::FromFileName& from = report.fromFileName[k - 1];
+        const std::pair<bool, std::string> fields[] = {
+            {from.title, drumo::Translated("title")},
+            {from.artist, drumo::Translated("artist")},
+            {from.trackNumber, drumo::Translated("track number")},
+            {from.discNumber, drumo::Translated("disc number")},
+        };
+        std::string taken;
+        for (const auto& [given, field] : fields) {
+            if (given)
+                taken += (taken.empty() ? "" : ", ") + field;
+        }
+        if (!taken.empty())
+            lines.push_back(drumo::ListedName(drumo::FileName(report.names, k)) + ": " + taken);
+    }
+    drumo::WriteText(stdout,
+                     drumo::Substitute(drumo::TranslatedPlural("from the file name: %1 file",
+                                                               "from the file name: %1 files",
+                                                               lines.size()),
+                                       {std::to_string(lines.size())}) +
+                         "\n");
+    for (const std::string& line : lines)
+        drumo::WriteText(stdout, "\t" + line + "\n");
 }
 
 // The files whose reading the tag reader did not finish, or finished with
@@ -123,6 +155,7 @@ int main(int argc, char* argv[])
         PrintNamesTaken(report.names);
         if (line.press.tags && !failed) {
             PrintFilesWithoutTags(report);
+            PrintFromFileNames(report);
             PrintTagNotes(report);
         }
         if (!failed)

@@ -517,12 +517,34 @@ TEST(CliVerbose, NamesTheFilesWithoutReadableTags)
     EXPECT_THAT(run.out, HasSubstr("left out: 0 names beyond 25\n"
                                    "no readable tags: 1 file\n"
                                    "\tuntagged.mp3\n"
+                                   "from the file name: 1 file\n"
+                                   "\tuntagged.mp3: title\n"
                                    "written: "));
     // Two tracks: "A title" (7 bytes) in place of the name "tagged.mp3" (10),
     // and "untagged" (8) in place of "untagged.mp3" (12).
     const fs::path database = test::DatabaseFileIn(folders.card.path);
     EXPECT_EQ(fs::file_size(database),
               104u + 188 + (524 + 20 - 3) + (524 + 24 - 4) + 2 * (1395 + 240));
+}
+
+// With --tags, --verbose names each field that a file's name gave, file by
+// file; a file whose tags give its title and artist is not listed.
+TEST(CliVerbose, SaysWhatCameFromTheFileNames)
+{
+    Folders folders;
+    test::MakeDatabaseFolders(folders.card.path);
+    test::WriteFile(folders.card.path / "01 Кино - Группа крови.mp3", test::MpegAudio());
+    test::WriteFile(folders.card.path / "1-03 Song.mp3", test::MpegAudio());
+    test::WriteFile(folders.card.path / "Artist - Tagged.mp3",
+                    test::MpegAudio() + test::Id3v1("A title", "An artist", ""));
+
+    const CliRun run = RunCli({"--tags", "-v"}, folders.card.path, folders.logs.path);
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("\nfrom the file name: 2 files\n"));
+    EXPECT_THAT(run.out, HasSubstr("\n\t01 Кино - Группа крови.mp3: title, artist, track number\n"));
+    EXPECT_THAT(run.out, HasSubstr("\n\t1-03 Song.mp3: title, track number, disc number\n"));
+    EXPECT_THAT(run.out, Not(HasSubstr("\tArtist - Tagged.mp3:")));
 }
 
 // A card folder named in any script is entered and pressed, on Windows
