@@ -533,7 +533,8 @@ TEST(CliVerbose, SaysWhatCameFromTheFileNames)
 {
     Folders folders;
     test::MakeDatabaseFolders(folders.card.path);
-    test::WriteFile(folders.card.path / "01 Кино - Группа крови.mp3", test::MpegAudio());
+    test::WriteFile(folders.card.path / test::NamePath("01 Кино - Группа крови.mp3"),
+                    test::MpegAudio());
     test::WriteFile(folders.card.path / "1-03 Song.mp3", test::MpegAudio());
     test::WriteFile(folders.card.path / "Artist - Tagged.mp3",
                     test::MpegAudio() + test::Id3v1("A title", "An artist", ""));
