@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,14 +45,16 @@ void PrintNamesTaken(const drumo::NameTable& names)
 }
 
 // The files whose tags gave no text at all (none to read, or none that
-// could be read): they are listed under their names and the fixed texts.
+// could be read): they are listed under what their names give and the fixed
+// texts.
 void PrintFilesWithoutTags(const drumo::PressReport& report)
 {
     std::vector<std::string> untagged;
     for (int k = 1; k <= report.names.count; ++k) {
         const drumo::TrackTexts& texts = report.texts[k - 1];
-        if (texts.title.empty() && texts.artist.empty() && texts.album.empty() &&
-            texts.genre.empty())
+        const drumo::FromFileName& from = report.fromFileName[k - 1];
+        if ((texts.title.empty() || from.title) && (texts.artist.empty() || from.artist) &&
+            texts.album.empty() && texts.genre.empty())
             untagged.push_back(drumo::FileName(report.names, k));
     }
     drumo::WriteText(stdout, drumo::Substitute(drumo::TranslatedPlural("no readable tags: %1 file",
@@ -63,6 +66,37 @@ void PrintFilesWithoutTags(const drumo::PressReport& report)
         std::printf("\t");
         drumo::WriteText(stdout, drumo::ListedName(name) + "\n");
     }
+}
+
+// The files some of whose fields came from their names rather than a tag,
+// each with those fields.
+void PrintFromFileNames(const drumo::PressReport& report)
+{
+    std::vector<std::string> lines;
+    for (int k = 1; k <= report.names.count; ++k) {
+        const drumo::FromFileName& from = report.fromFileName[k - 1];
+        const std::pair<bool, std::string> fields[] = {
+            {from.title, drumo::Translated("title")},
+            {from.artist, drumo::Translated("artist")},
+            {from.trackNumber, drumo::Translated("track number")},
+            {from.discNumber, drumo::Translated("disc number")},
+        };
+        std::string taken;
+        for (const auto& [given, field] : fields) {
+            if (given)
+                taken += (taken.empty() ? "" : ", ") + field;
+        }
+        if (!taken.empty())
+            lines.push_back(drumo::ListedName(drumo::FileName(report.names, k)) + ": " + taken);
+    }
+    drumo::WriteText(stdout,
+                     drumo::Substitute(drumo::TranslatedPlural("from the file name: %1 file",
+                                                               "from the file name: %1 files",
+                                                               lines.size()),
+                                       {std::to_string(lines.size())}) +
+                         "\n");
+    for (const std::string& line : lines)
+        drumo::WriteText(stdout, "\t" + line + "\n");
 }
 
 // The files whose reading the tag reader did not finish, or finished with
@@ -128,6 +162,7 @@ int main(int argc, char* argv[])
         PrintNamesTaken(report.names);
         if ((line.press.tags || line.press.order == drumo::ScanOrder::Tags) && !failed) {
             PrintFilesWithoutTags(report);
+            PrintFromFileNames(report);
             PrintTagNotes(report);
         }
         if (!failed)

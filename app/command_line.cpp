@@ -39,8 +39,11 @@ constexpr OptionDescription kOptions[] = {
                  "tags, as --tags does)"),
      ToTranslate("option '--order' needs folder, name or tags")},
     {OptionId::Tags, '\0', "tags", nullptr, kBothPrograms, kEverySystem,
-     ToTranslate("list each song under the title, artist, album and genre of its tags, not "
-                 "under its file name and the fixed texts (kept where a tag gives none)"),
+     ToTranslate("list each song under the title, artist, album and genre of its tags, with "
+                 "its length, bit rate, sample rate, track and disc numbers and year from the "
+                 "file; where no tag gives them, the title, the artist (of \"Artist - Title\") "
+                 "and the track number come from the file name, the album and genre stay the "
+                 "fixed texts"),
      nullptr},
     {OptionId::TagCharset, '\0', "tag-charset", "auto|latin1|cp1251", kBothPrograms, kEverySystem,
      ToTranslate("how 8-bit tag text is read (default: auto, which tells Russian in code page "
@@ -48,7 +51,7 @@ constexpr OptionDescription kOptions[] = {
      ToTranslate("option '--tag-charset' needs auto, latin1 or cp1251")},
     {OptionId::Verbose, 'v', "verbose", nullptr, kCommandLineProgram, kEverySystem,
      ToTranslate("list the names taken, the names left out beyond 25, with --tags the files "
-                 "without readable tags, and the file written"),
+                 "without readable tags and what came from file names, and the file written"),
      nullptr},
     {OptionId::Help, 'h', "help", nullptr, kBothPrograms, kEverySystem,
      ToTranslate("show this help and exit"), nullptr},

@@ -65,12 +65,21 @@ inline constexpr std::uint32_t DatabaseVersion = 13;
 inline constexpr std::uint8_t HeaderFixedByte = 0x02;
 
 // Track item fields (offsets from its tag; the head's three fields come
-// first). Apart from the identifiers and the serial every value is fixed:
-// the same for every track of a kind.
+// first). Apart from the identifiers and the serial every value is fixed
+// (the same for every track of a kind), but for the numbers read from the
+// file with --tags, which all lie within the 244-byte header.
 inline constexpr std::size_t TrackStringCountAt = 12;  // BE32, string records that follow
 inline constexpr std::size_t TrackIdentifierAt = 16;   // BE32, what playlist items refer to
 inline constexpr std::size_t TrackVisibleAt = 20;      // BE32, 1: listed by the player
+inline constexpr std::size_t TrackFileSizeAt = 36;     // BE32, the file's size in bytes
 inline constexpr std::size_t TrackLengthAt = 40;       // BE32, the song's length in milliseconds
+inline constexpr std::size_t TrackNumberAt = 44;       // BE32, the track's number on its album
+inline constexpr std::size_t TrackCountAt = 48;        // BE32, the album's number of tracks
+inline constexpr std::size_t TrackYearAt = 52;         // BE32
+inline constexpr std::size_t TrackBitRateAt = 56;      // BE32, kbit/s
+inline constexpr std::size_t TrackRateFixedAt = 60;    // BE32, the sample rate times 65536
+inline constexpr std::size_t TrackDiscNumberAt = 92;   // BE32
+inline constexpr std::size_t TrackDiscCountAt = 96;    // BE32
 inline constexpr std::size_t TrackAddedAt = 104;       // BE32, where a time of adding goes; per kind
 inline constexpr std::size_t TrackSerialAt = 116;      // BE32, low half of the 64-bit identity
 inline constexpr std::size_t TrackRatingAt = 121;      // byte, the suggested rating, 20 a star
@@ -81,11 +90,18 @@ inline constexpr std::size_t TrackFixedFlagAt = 147;   // byte 0x01, fixed for e
 inline constexpr std::size_t TrackHasArtworkAt = 164;  // byte, 0x02: the track has no artwork
 inline constexpr std::size_t TrackSerial2At = 172;     // BE32, low half of the second identity
 
+// The numbers from the file never reach past the track item's header, so
+// that they leave every record's length, and the largest image, as they are.
+static_assert(TrackDiscCountAt + 4 <= TrackItemHeaderLength &&
+              TrackSampleRateAt + 4 <= TrackItemHeaderLength);
+
 inline constexpr std::uint32_t TrackVisible = 1;
 inline constexpr std::uint32_t FixedTrackLength = 0x00FEFEFE;  // 4:38:31, the same for every track
 inline constexpr std::uint32_t TrackArtwork = 65535;
 inline constexpr std::uint32_t MpegSampleRate = 0x472C4400;  // 44100.0
 inline constexpr std::uint32_t AacSampleRate = 0x46FA0000;   // 32000.0
+// The largest sample rate that offset 60 holds, times 65536, in 32 bits.
+inline constexpr std::uint32_t RateFixedLimit = 65536;
 inline constexpr std::uint8_t MpegRating = 0x28;
 inline constexpr std::uint8_t AacRating = 0x14;
 inline constexpr std::uint8_t MpegKindMark = 0x0C;

@@ -75,7 +75,7 @@ std::size_t PutStringRecord(Image& image, std::size_t offset, std::uint32_t type
 }
 
 void BuildImage(Image& image, const NameTable& names, std::uint8_t count,
-                const TrackTextTable& texts)
+                const TrackTextTable& texts, const TrackNumberTable& numbers)
 {
     ClearImage(image, names.limit);
     PutTag(image, 0, format::DatabaseTag);
@@ -88,7 +88,7 @@ void BuildImage(Image& image, const NameTable& names, std::uint8_t count,
     PutByte(image, format::HeaderFixedByteAt, format::HeaderFixedByte);
     image.position = format::DatabaseHeaderLength;
 
-    image.position += BuildTrackDataset(image, names, texts, image.position, count);
+    image.position += BuildTrackDataset(image, names, texts, numbers, image.position, count);
     image.position += BuildPlaylistDataset(image, names, image.position,
                                            format::FirstPlaylistDataset, count);
     image.position += BuildPlaylistDataset(image, names, image.position,

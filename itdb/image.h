@@ -33,11 +33,30 @@ struct TrackTexts {
 };
 using TrackTextTable = std::array<TrackTexts, MusicFilesCeiling>;
 
+// The numbers that track k's item gives the player, in slot k - 1, read from
+// the file (its size, its tags and its audio header). A 0 is a number the
+// file does not give: its field keeps the fixed value (0, or the fixed
+// length and sample rate).
+struct TrackNumbers {
+    std::uint32_t fileSize = 0;     // bytes
+    std::uint32_t length = 0;       // milliseconds
+    std::uint32_t trackNumber = 0;
+    std::uint32_t trackCount = 0;
+    std::uint32_t year = 0;
+    std::uint32_t bitRate = 0;      // kbit/s
+    std::uint32_t sampleRate = 0;   // Hz
+    std::uint32_t discNumber = 0;
+    std::uint32_t discCount = 0;
+
+    bool operator==(const TrackNumbers&) const = default;
+};
+using TrackNumberTable = std::array<TrackNumbers, MusicFilesCeiling>;
+
 // Builds the whole database for names 1..count of the table: the header,
 // the track dataset and the two playlist datasets. Without texts every
-// track takes the fixed ones.
+// track takes the fixed ones, without numbers the fixed values.
 void BuildImage(Image& image, const NameTable& names, std::uint8_t count,
-                const TrackTextTable& texts = {});
+                const TrackTextTable& texts = {}, const TrackNumberTable& numbers = {});
 std::size_t ImageLength(const Image& image);
 std::span<const std::uint8_t> ImageBytes(const Image& image);
 

@@ -2,8 +2,11 @@
 #include "itdb/records.h"
 
 #include <array>
+#include <bit>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace drumo {
 
@@ -57,8 +60,37 @@ std::size_t TrackSize(const TrackStringList& strings)
     return size;
 }
 
+static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4);
+
+// A sample rate as the big-endian IEEE single of offset 136.
+std::uint32_t RateAsSingle(std::uint32_t rate)
+{
+    return std::bit_cast<std::uint32_t>(static_cast<float>(rate));
+}
+
+// The numbers read from the file, each where the file gives one (not 0);
+// the others keep the fixed values already stored.
+void PutTrackNumbers(Image& image, std::size_t p, const TrackNumbers& numbers)
+{
+    const std::pair<std::size_t, std::uint32_t> fields[] = {
+        {TrackFileSizeAt, numbers.fileSize},     {TrackLengthAt, numbers.length},
+        {TrackNumberAt, numbers.trackNumber},    {TrackCountAt, numbers.trackCount},
+        {TrackYearAt, numbers.year},             {TrackBitRateAt, numbers.bitRate},
+        {TrackDiscNumberAt, numbers.discNumber}, {TrackDiscCountAt, numbers.discCount},
+    };
+    for (const auto& [at, value] : fields) {
+        if (value != 0)
+            PutBE32(image, p + at, value);
+    }
+    if (numbers.sampleRate != 0) {
+        PutBE32(image, p + TrackSampleRateAt, RateAsSingle(numbers.sampleRate));
+        if (numbers.sampleRate < RateFixedLimit)
+            PutBE32(image, p + TrackRateFixedAt, numbers.sampleRate << 16);
+    }
+}
+
 void PutTrackItem(Image& image, std::size_t p, int k, const TrackStringList& strings,
-                  TFileKind kind)
+                  TFileKind kind, const TrackNumbers& numbers)
 {
     const bool mpeg = kind == TFileKind::MPEG;
     const auto serial = static_cast<std::uint32_t>(k + TrackSerialBase);
@@ -77,6 +109,7 @@ void PutTrackItem(Image& image, std::size_t p, int k, const TrackStringList& str
     PutByte(image, p + TrackFixedFlagAt, TrackFixedFlag);
     PutByte(image, p + TrackHasArtworkAt, NoArtwork);
     PutBE32(image, p + TrackSerial2At, serial);
+    PutTrackNumbers(image, p, numbers);
 }
 
 }  // namespace
@@ -87,7 +120,8 @@ std::uint32_t TrackIdentifier(int k)
 }
 
 std::size_t BuildTrackDataset(Image& image, const NameTable& names,
-                              const TrackTextTable& texts, std::size_t position, int n)
+                              const TrackTextTable& texts, const TrackNumberTable& numbers,
+                              std::size_t position, int n)
 {
     std::size_t total = TrackDatasetFixedLength;
     for (int k = 1; k <= n; ++k) {
@@ -106,7 +140,7 @@ std::size_t BuildTrackDataset(Image& image, const NameTable& names,
         const std::string location = Location(name);
         const TFileKind kind = FileKind(names, k);
         const TrackStringList strings = TrackStrings(name, location, texts[k - 1], kind);
-        PutTrackItem(image, p, k, strings, kind);
+        PutTrackItem(image, p, k, strings, kind, numbers[k - 1]);
         std::size_t q = p + TrackItemHeaderLength;
         for (const TrackString& string : strings)
             q += PutStringRecord(image, q, string.type, string.text);

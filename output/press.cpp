@@ -28,11 +28,13 @@ void CreateDatabase(const PressOptions& options, PressReport& report)
     else
         ScanMusicFiles(report.names, options.limit, options.order);
     const std::uint8_t count = report.names.count;
-    if (count >= 1 && options.tags && !tagOrder)
+    if (count >= 1 && options.tags && !tagOrder) {
         report.texts = ReadTrackTextsInReader(report.names, options.tagCharset, options.tagReader,
-                                              report.tagNotes);
+                                              report.tagNotes, report.numbers);
+        report.fromFileName = FillFromFileNames(report.names, report.texts, report.numbers);
+    }
     if (count >= 1) {
-        BuildImage(image, report.names, count, report.texts);
+        BuildImage(image, report.names, count, report.texts, report.numbers);
         const auto bytes = ImageBytes(image);
         WriteDatabaseFile(bytes.data(), bytes.size());
         report.length = bytes.size();

@@ -13,12 +13,15 @@
 namespace drumo {
 
 // What one press took and wrote: the name table as the scan left it, the
-// texts read from the files' tags (all empty without --tags), what happened
+// texts and numbers read from the files (all empty without --tags), with
+// what of them came from the files' names rather than tags, what happened
 // to the files whose tags the reader gave no answer for, and the number of
 // bytes the database file was given.
 struct PressReport {
     NameTable names;
     TrackTextTable texts;
+    TrackNumberTable numbers;
+    FromFileNameTable fromFileName;
     std::vector<TagNote> tagNotes;
     std::size_t length = 0;
 };

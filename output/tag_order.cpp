@@ -17,6 +17,7 @@ namespace {
 struct Candidate {
     std::string name;
     TrackTexts texts;
+    TrackNumbers numbers;
     std::vector<std::string> notes;  // what happened to its reading, if anything
 };
 
@@ -29,8 +30,12 @@ bool TagOrderBefore(const Candidate& a, const Candidate& b)
         return aAlbum;
     if (const int album = CompareNames(a.texts.album, b.texts.album); album != 0)
         return album < 0;
-    // The disc and then the track number compare here once the tags give
-    // them.
+    // Within an album by disc and then by track number; a file whose tags
+    // give neither (0) comes first, as a single disc's tracks do.
+    if (a.numbers.discNumber != b.numbers.discNumber)
+        return a.numbers.discNumber < b.numbers.discNumber;
+    if (a.numbers.trackNumber != b.numbers.trackNumber)
+        return a.numbers.trackNumber < b.numbers.trackNumber;
     return NameBefore(a.name, b.name);
 }
 
@@ -47,12 +52,14 @@ void ScanInTagOrder(const PressOptions& options, PressReport& report)
         for (std::size_t i = first; i < names.size() && batch.count < MusicFilesCeiling; ++i)
             batch.slots[batch.count++] = names[i];
         std::vector<TagNote> notes;
+        TrackNumberTable numbers{};
         const TrackTextTable texts =
-            ReadTrackTextsInReader(batch, options.tagCharset, options.tagReader, notes);
+            ReadTrackTextsInReader(batch, options.tagCharset, options.tagReader, notes, numbers);
         for (int k = 1; k <= batch.count; ++k) {
             Candidate& candidate = candidates[first + static_cast<std::size_t>(k - 1)];
             candidate.name = std::move(batch.slots[static_cast<std::size_t>(k - 1)]);
             candidate.texts = texts[static_cast<std::size_t>(k - 1)];
+            candidate.numbers = numbers[static_cast<std::size_t>(k - 1)];
         }
         for (TagNote& note : notes)
             candidates[first + static_cast<std::size_t>(note.track - 1)].notes.push_back(
@@ -68,9 +75,11 @@ void ScanInTagOrder(const PressOptions& options, PressReport& report)
     for (int k = 1; k <= report.names.count; ++k) {
         Candidate& candidate = candidates[static_cast<std::size_t>(k - 1)];
         report.texts[static_cast<std::size_t>(k - 1)] = std::move(candidate.texts);
+        report.numbers[static_cast<std::size_t>(k - 1)] = candidate.numbers;
         for (std::string& what : candidate.notes)
             report.tagNotes.push_back({k, std::move(what)});
     }
+    report.fromFileName = FillFromFileNames(report.names, report.texts, report.numbers);
 }
 
 }  // namespace drumo

@@ -17,7 +17,9 @@ drumo_packages=(
 # (qt6-translations-l10n) put the folder dialog's words in Russian. The
 # failing card of the writer's tests is a FUSE file system of our own
 # (libfuse3-dev to build it, fuse3 for fusermount3); a FAT card is an image
-# made by mkfs.fat (dosfstools) and mounted with fusefat.
+# made by mkfs.fat (dosfstools) and mounted with fusefat. Real music files
+# for the numbers and texts read from them are made by ffmpeg, lame and
+# mutagen (python3-mutagen).
 drumo_test_packages=(
     googletest libgtest-dev libgmock-dev locales libc-l10n
     libgpod-dev
@@ -27,6 +29,7 @@ drumo_test_packages=(
     xvfb openbox x11-utils xdotool weston qt6-wayland
     qt6-translations-l10n
     fuse3 libfuse3-dev fusefat dosfstools
+    ffmpeg lame python3-mutagen
 )
 
 # Only for the benchmarks (bench/run.sh, bench/startup.sh), never for the

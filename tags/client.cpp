@@ -140,6 +140,15 @@ std::string InstalledTagReader()
 TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset,
                                       const std::string& program, std::vector<TagNote>& notes)
 {
+    TrackNumberTable numbers;
+    return ReadTrackTextsInReader(names, charset, program, notes, numbers);
+}
+
+TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset,
+                                      const std::string& program, std::vector<TagNote>& notes,
+                                      TrackNumberTable& numbers)
+{
+    numbers = {};
     const std::string path = program.empty() ? InstalledTagReader() : program;
     const ReaderLimits limits = Limits();
     TrackTextTable texts;
@@ -187,6 +196,7 @@ TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset
                         buffer.erase(0, used);
                         ahead -= requests[static_cast<std::size_t>(k - 1)].size();
                         texts[k - 1] = answer.texts;
+                        numbers[k - 1] = answer.numbers;
                         if (!answer.failure.empty())
                             what = Substitute(Translated("the tag reader failed: %1"),
                                               {answer.failure});
@@ -217,6 +227,18 @@ TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset
     }
     StopReader(reader, kStopMilliseconds);
     return texts;
+}
+
+FromFileNameTable FillFromFileNames(const NameTable& names, TrackTextTable& texts,
+                                    TrackNumberTable& numbers)
+{
+    FromFileNameTable from;
+    for (int k = 1; k <= names.count; ++k) {
+        TrackNumbers& track = numbers[k - 1];
+        from[k - 1] = FillFromFileName(texts[k - 1], track.trackNumber, track.discNumber,
+                                       TextsFromFileName(FileName(names, k)));
+    }
+    return from;
 }
 
 }  // namespace drumo

@@ -7,8 +7,10 @@
 #include "itdb/image.h"
 #include "platform/errors.h"
 #include "scan/scan.h"
+#include "tags/file_name.h"
 #include "tags/text.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -48,5 +50,25 @@ std::string InstalledTagReader();
 // handshake (default 60), each from the environment when set there.
 TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset,
                                       const std::string& program, std::vector<TagNote>& notes);
+
+// The same, with the numbers the reader read from each file (its size, its
+// tags' numbers and its audio header) into `numbers`, file k's into slot
+// k - 1; a file without an answer keeps zeros (the fixed values).
+TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset,
+                                      const std::string& program, std::vector<TagNote>& notes,
+                                      TrackNumberTable& numbers);
+
+}  // namespace drumo
+
+namespace drumo {
+
+using FromFileNameTable = std::array<FromFileName, MusicFilesCeiling>;
+
+// Fills what the tags left of files 1..count from their names
+// (FillFromFileName: the title, the artist and title of "Artist - Title",
+// the track and disc number) and says, file k's in slot k - 1, which fields
+// the name gave.
+FromFileNameTable FillFromFileNames(const NameTable& names, TrackTextTable& texts,
+                                    TrackNumberTable& numbers);
 
 }  // namespace drumo

@@ -18,6 +18,35 @@ enum FieldId : std::uint8_t {
     kAlbum = 18,
     kGenre = 19,
     kFailure = 20,
+    kFileSize = 32,
+    kLength = 33,
+    kTrackNumber = 34,
+    kTrackCount = 35,
+    kYear = 36,
+    kBitRate = 37,
+    kSampleRate = 38,
+    kDiscNumber = 39,
+    kDiscCount = 40,
+};
+
+struct NumberField {
+    FieldId id;
+    std::uint32_t TrackNumbers::*member;
+    std::uint32_t largest;
+};
+
+constexpr std::uint32_t kAny = 0xFFFFFFFF;
+
+constexpr NumberField kNumbers[] = {
+    {kFileSize, &TrackNumbers::fileSize, kAny},
+    {kLength, &TrackNumbers::length, kAny},
+    {kTrackNumber, &TrackNumbers::trackNumber, MaxTagOrdinal},
+    {kTrackCount, &TrackNumbers::trackCount, MaxTagOrdinal},
+    {kYear, &TrackNumbers::year, MaxTagYear},
+    {kBitRate, &TrackNumbers::bitRate, MaxTagBitRate},
+    {kSampleRate, &TrackNumbers::sampleRate, MaxTagSampleRate},
+    {kDiscNumber, &TrackNumbers::discNumber, MaxTagOrdinal},
+    {kDiscCount, &TrackNumbers::discCount, MaxTagOrdinal},
 };
 
 void PutNumber(std::string& out, std::uint32_t value, int bytes)
@@ -102,7 +131,31 @@ bool TakeText(const Fields& fields, FieldId id, std::string& text)
     return true;
 }
 
+// A number field, if given: 4 bytes, 1 up to its largest value.
+bool TakeNumberField(const Fields& fields, const NumberField& field, TrackNumbers& numbers)
+{
+    if (!fields.byId[field.id])
+        return true;
+    const std::string_view value = *fields.byId[field.id];
+    if (value.size() != 4)
+        return false;
+    const std::uint32_t number = TakeNumber(value);
+    if (number == 0 || number > field.largest)
+        return false;
+    numbers.*field.member = number;
+    return true;
+}
+
 }  // namespace
+
+TrackNumbers WithinTagRanges(TrackNumbers numbers)
+{
+    for (const NumberField& field : kNumbers) {
+        if (numbers.*field.member > field.largest)
+            numbers.*field.member = 0;
+    }
+    return numbers;
+}
 
 std::string EncodeHello(std::uint32_t version)
 {
@@ -130,6 +183,11 @@ std::string EncodeTexts(const TagAnswer& answer)
     for (const auto& [id, text] : texts) {
         if (!text->empty())
             PutField(fields, id, *text);
+    }
+    for (const NumberField& field : kNumbers) {
+        const std::uint32_t value = answer.numbers.*field.member;
+        if (value != 0)
+            PutNumberField(fields, field.id, value);
     }
     return Framed(TagMessageKind::Texts, fields);
 }
@@ -178,13 +236,20 @@ bool DecodeTexts(std::string_view body, TagAnswer& answer)
 {
     Fields fields;
     TagAnswer taken;
-    if (!Split(body, TagMessageKind::Texts, {kTitle, kArtist, kAlbum, kGenre, kFailure}, fields) ||
+    if (!Split(body, TagMessageKind::Texts,
+               {kTitle, kArtist, kAlbum, kGenre, kFailure, kFileSize, kLength, kTrackNumber,
+                kTrackCount, kYear, kBitRate, kSampleRate, kDiscNumber, kDiscCount},
+               fields) ||
         !TakeText(fields, kTitle, taken.texts.title) ||
         !TakeText(fields, kArtist, taken.texts.artist) ||
         !TakeText(fields, kAlbum, taken.texts.album) ||
         !TakeText(fields, kGenre, taken.texts.genre) ||
         !TakeText(fields, kFailure, taken.failure))
         return false;
+    for (const NumberField& field : kNumbers) {
+        if (!TakeNumberField(fields, field, taken.numbers))
+            return false;
+    }
     answer = std::move(taken);
     return true;
 }

@@ -13,6 +13,8 @@
 //   reader → press   Hello  version              once, before anything else
 //   press → reader   Read   name, kind           one file of the current folder
 //   reader → press   Texts  [title] [artist] [album] [genre] [failure]
+//                           [size] [length] [track] [tracks] [year]
+//                           [bit rate] [sample rate] [disc] [discs]
 //
 // The reader answers the Reads with one Texts each, in their order; the
 // press may send several before the first answer.
@@ -28,7 +30,7 @@
 
 namespace drumo {
 
-inline constexpr std::uint32_t TagProtocolVersion = 1;
+inline constexpr std::uint32_t TagProtocolVersion = 2;
 inline constexpr std::size_t MaxTagMessage = 8192;
 // The longest name a Read carries, and the longest text of a Texts.
 inline constexpr std::size_t MaxTagName = 4096;
@@ -36,14 +38,27 @@ inline constexpr std::size_t MaxTagText = 255;
 
 enum class TagMessageKind : std::uint8_t { Hello = 'H', Read = 'R', Texts = 'T' };
 
+// The largest value of each number a Texts message carries (the smallest is
+// 1: a 0, which the file does not give, is sent as no field at all).
+inline constexpr std::uint32_t MaxTagOrdinal = 9999;         // track, disc and their counts
+inline constexpr std::uint32_t MaxTagYear = 9999;
+inline constexpr std::uint32_t MaxTagBitRate = 100000;      // kbit/s
+inline constexpr std::uint32_t MaxTagSampleRate = 1000000;  // Hz
+
 // What a Texts message carries: the four texts, each as CleanTagText leaves
-// it (empty where no tag gives one), and, when the reading failed part-way
-// (TagLib threw), what the reader says of it; the texts are then empty.
+// it (empty where no tag gives one), when the reading failed part-way
+// (TagLib threw) what the reader says of it (the texts and numbers are then
+// empty), and the numbers read from the file (0 where it gives none).
 struct TagAnswer {
     TrackTexts texts;
     std::string failure;
+    TrackNumbers numbers;
     bool operator==(const TagAnswer&) const = default;
 };
+
+// `numbers` with every one outside its range above made 0 (the file size and
+// the length take any 32-bit value): what the reader sends.
+TrackNumbers WithinTagRanges(TrackNumbers numbers);
 
 std::string EncodeHello(std::uint32_t version);
 std::string EncodeRead(std::string_view name, TFileKind kind);
@@ -61,7 +76,8 @@ TagFrame NextTagMessage(std::string_view buffer, std::string_view& body, std::si
 // is of another kind or malformed: a field missing, unknown, given twice or
 // cut short, a number not 4 bytes long, a name empty, longer than
 // MaxTagName or holding a NUL, a kind neither MPEG (0) nor AAC (1), a text
-// longer than MaxTagText or not as CleanTagText leaves it.
+// longer than MaxTagText or not as CleanTagText leaves it, a number 0 or
+// outside its range.
 bool DecodeHello(std::string_view body, std::uint32_t& version);
 bool DecodeRead(std::string_view body, std::string& name, TFileKind& kind);
 bool DecodeTexts(std::string_view body, TagAnswer& answer);

@@ -3,6 +3,9 @@
 #include "tags/open.h"
 
 #include <taglib/apetag.h>
+#include <taglib/mp4properties.h>
+#include <taglib/mpegheader.h>
+#include <taglib/mpegproperties.h>
 #include <taglib/id3v1genres.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2framefactory.h>
@@ -11,6 +14,7 @@
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
 
+#include <cstdint>
 #include <exception>
 #include <typeinfo>
 #include <string>
@@ -106,27 +110,203 @@ void TakeWhereEmpty(TrackTexts& texts, const TagLib::ID3v2::Tag* tag)
     TakeWhereEmpty(texts.genre, genre);
 }
 
-// The texts of one file, by the reader its kind selects; no audio
-// properties are read.
-TrackTexts ReadFile(const std::string& name, TFileKind kind)
+// "N" or "N/M" (ID3v2's TRCK and TPOS, APE's Track and Disc): N into
+// `first`, M into `second`, each where it is a number above 0 and the field
+// is still 0.
+void TakeNumberPair(std::uint32_t& first, std::uint32_t& second, const TagLib::String& text)
 {
-    TrackTexts texts;
+    const std::string pair = text.to8Bit(true);
+    const std::size_t slash = pair.find('/');
+    const auto number = [](const std::string& digits) -> std::uint32_t {
+        const TagLib::String trimmed = TagLib::String(digits).stripWhiteSpace();
+        bool ok = false;
+        const int value = trimmed.toInt(&ok);
+        return ok && value > 0 ? static_cast<std::uint32_t>(value) : 0;
+    };
+    if (first == 0)
+        first = number(pair.substr(0, slash));
+    if (second == 0 && slash != std::string::npos)
+        second = number(pair.substr(slash + 1));
+}
+
+void TakeWhereZero(std::uint32_t& field, unsigned int value)
+{
+    if (field == 0)
+        field = value;
+}
+
+// The year and track number any tag gives (TagLib reads "3/12" as 3 and a
+// date "1988-01-05" as 1988).
+void TakeNumbersWhereZero(TrackNumbers& numbers, const TagLib::Tag* tag)
+{
+    if (tag == nullptr)
+        return;
+    TakeWhereZero(numbers.trackNumber, tag->track());
+    TakeWhereZero(numbers.year, tag->year());
+}
+
+void TakeNumbersWhereZero(TrackNumbers& numbers, const TagLib::ID3v2::Tag* tag)
+{
+    if (tag == nullptr)
+        return;
+    TakeNumberPair(numbers.trackNumber, numbers.trackCount, FirstValue(*tag, "TRCK"));
+    TakeNumberPair(numbers.discNumber, numbers.discCount, FirstValue(*tag, "TPOS"));
+    TakeNumbersWhereZero(numbers, static_cast<const TagLib::Tag*>(tag));
+}
+
+// The first value of an APE item, which may hold several.
+TagLib::String FirstValue(const TagLib::APE::Tag& tag, const char* key)
+{
+    const TagLib::APE::ItemListMap& items = tag.itemListMap();
+    const auto found = items.find(key);
+    if (found == items.end() || found->second.type() != TagLib::APE::Item::Text)
+        return {};
+    const TagLib::StringList values = found->second.values();
+    return values.isEmpty() ? TagLib::String() : values.front();
+}
+
+void TakeWhereEmpty(TrackTexts& texts, TrackNumbers& numbers, const TagLib::APE::Tag* tag)
+{
+    if (tag == nullptr)
+        return;
+    TakeWhereEmpty(texts.title, FirstValue(*tag, "TITLE"));
+    TakeWhereEmpty(texts.artist, FirstValue(*tag, "ARTIST"));
+    TakeWhereEmpty(texts.album, FirstValue(*tag, "ALBUM"));
+    TakeWhereEmpty(texts.genre, FirstValue(*tag, "GENRE"));
+    TakeNumberPair(numbers.trackNumber, numbers.trackCount, FirstValue(*tag, "TRACK"));
+    TakeNumberPair(numbers.discNumber, numbers.discCount, FirstValue(*tag, "DISC"));
+    TakeNumbersWhereZero(numbers, static_cast<const TagLib::Tag*>(tag));
+}
+
+// The first value of an MP4 text atom, which may hold several.
+TagLib::String FirstValue(const TagLib::MP4::Tag& tag, const char* name)
+{
+    const TagLib::MP4::ItemMap items = tag.itemMap();
+    const auto found = items.find(name);
+    if (found == items.end())
+        return {};
+    const TagLib::StringList values = found->second.toStringList();
+    return values.isEmpty() ? TagLib::String() : values.front();
+}
+
+void TakeWhereZero(std::uint32_t& field, int value)
+{
+    if (field == 0 && value > 0)
+        field = static_cast<std::uint32_t>(value);
+}
+
+void TakeWhereEmpty(TrackTexts& texts, TrackNumbers& numbers, const TagLib::MP4::Tag* tag)
+{
+    if (tag == nullptr)
+        return;
+    TakeWhereEmpty(texts.title, FirstValue(*tag, "\251nam"));
+    TakeWhereEmpty(texts.artist, FirstValue(*tag, "\251ART"));
+    TakeWhereEmpty(texts.album, FirstValue(*tag, "\251alb"));
+    // TagLib gives a gnre atom (a number in the ID3v1 list) as ©gen.
+    TakeWhereEmpty(texts.genre, FirstValue(*tag, "\251gen"));
+    const TagLib::MP4::ItemMap items = tag->itemMap();
+    if (const auto track = items.find("trkn"); track != items.end()) {
+        TakeWhereZero(numbers.trackNumber, track->second.toIntPair().first);
+        TakeWhereZero(numbers.trackCount, track->second.toIntPair().second);
+    }
+    if (const auto disc = items.find("disk"); disc != items.end()) {
+        TakeWhereZero(numbers.discNumber, disc->second.toIntPair().first);
+        TakeWhereZero(numbers.discCount, disc->second.toIntPair().second);
+    }
+    TakeWhereZero(numbers.year, tag->year());
+}
+
+// What the audio header says: TagLib's average reading, from the first
+// frame and its Info, Xing or VBRI header (MPEG) or the movie's headers
+// (MP4), never a walk through the whole stream.
+void TakeProperties(TrackNumbers& numbers, const TagLib::AudioProperties* properties)
+{
+    if (properties == nullptr)
+        return;
+    TakeWhereZero(numbers.length, properties->lengthInMilliseconds());
+    TakeWhereZero(numbers.bitRate, properties->bitrate());
+    TakeWhereZero(numbers.sampleRate, properties->sampleRate());
+}
+
+// Whether an MPEG stream's length and bit rate, as TagLib gives them, hold
+// for the whole stream. With an Info, Xing or VBRI header they do (it counts
+// the frames). Without one TagLib takes the first frame's bit rate for all
+// of them, which is the truth only at a constant bit rate: a variable one
+// (ffmpeg's -write_xing 0, old encoders) makes a 12 s song 1.7 s long. The
+// frames at a quarter, a half, three quarters and the end are looked at
+// (a few bytes each, never the whole stream); one of another bit rate makes
+// the length and bit rate unknown, so that they keep the fixed values.
+bool SteadyBitRate(TagLib::MPEG::File& file, const TagLib::MPEG::Properties& properties)
+{
+    if (properties.xingHeader() != nullptr)
+        return true;
+    const long first = file.firstFrameOffset();
+    const long last = file.lastFrameOffset();
+    if (first < 0 || last < first)
+        return false;
+    for (int quarter = 1; quarter <= 4; ++quarter) {
+        // TagLib finds a frame only where another follows: near the end,
+        // the last one.
+        const long next =
+            quarter == 4 ? -1 : file.nextFrameOffset(first + (last - first) / 4 * quarter);
+        const long at = next < 0 || next > last ? last : next;
+        const TagLib::MPEG::Header header(&file, at, false);
+        if (!header.isValid() || header.bitrate() != properties.bitrate())
+            return false;
+    }
+    return true;
+}
+
+void TakeProperties(TrackNumbers& numbers, TagLib::MPEG::File& file)
+{
+    const TagLib::MPEG::Properties* properties = file.audioProperties();
+    if (properties == nullptr)
+        return;
+    if (SteadyBitRate(file, *properties))
+        TakeProperties(numbers, static_cast<const TagLib::AudioProperties*>(properties));
+    else
+        TakeWhereZero(numbers.sampleRate, properties->sampleRate());
+}
+
+// A file of 4 GiB or more has no size in 32 bits: it keeps the fixed 0.
+std::uint32_t FileSize(TagLib::IOStream& stream)
+{
+    const auto length = stream.length();
+    return length > 0 && static_cast<std::uint64_t>(length) <= 0xFFFFFFFFu
+               ? static_cast<std::uint32_t>(length)
+               : 0;
+}
+
+// The texts and numbers of one file, by the reader its kind selects.
+TagAnswer ReadFile(const std::string& name, TFileKind kind)
+{
+    TagAnswer answer;
     const auto stream = OpenForTags(name);
     if (stream == nullptr)
-        return texts;
+        return answer;
+    TrackTexts& texts = answer.texts;
+    TrackNumbers& numbers = answer.numbers;
     if (kind == TFileKind::MPEG) {
-        TagLib::MPEG::File file(stream.get(), TagLib::ID3v2::FrameFactory::instance(), false);
+        TagLib::MPEG::File file(stream.get(), TagLib::ID3v2::FrameFactory::instance(), true,
+                                TagLib::AudioProperties::Average);
         if (file.isValid()) {
             TakeWhereEmpty(texts, file.ID3v2Tag());
-            TakeWhereEmpty(texts, file.APETag());
+            TakeNumbersWhereZero(numbers, file.ID3v2Tag());
+            TakeWhereEmpty(texts, numbers, file.APETag());
             TakeWhereEmpty(texts, file.ID3v1Tag());
+            TakeNumbersWhereZero(numbers, file.ID3v1Tag());
+            TakeProperties(numbers, file);
         }
     } else {
-        TagLib::MP4::File file(stream.get(), false);
-        if (file.isValid())
-            TakeWhereEmpty(texts, file.tag());
+        TagLib::MP4::File file(stream.get(), true, TagLib::AudioProperties::Average);
+        if (file.isValid()) {
+            TakeWhereEmpty(texts, numbers, file.tag());
+            TakeProperties(numbers, file.audioProperties());
+        }
     }
-    return texts;
+    numbers.fileSize = FileSize(*stream);
+    answer.numbers = WithinTagRanges(numbers);
+    return answer;
 }
 
 }  // namespace
@@ -137,10 +317,10 @@ TagAnswer ReadFileTags(const std::string& name, TFileKind kind, TagCharset chars
     const EightBitTextInUse inUse(eightBit);
     TagAnswer answer;
     try {
-        answer.texts = ReadFile(name, kind);
+        answer = ReadFile(name, kind);
     } catch (const std::exception& error) {
-        // The fixed texts, as for a file without tags.
-        answer.texts = {};
+        // The fixed texts and numbers, as for a file without tags.
+        answer = {};
         // What TagLib threw, or its mere kind when it says nothing.
         const std::string what = CleanTagText(error.what());
         answer.failure = what.empty() ? typeid(error).name() : what;

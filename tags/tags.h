@@ -23,8 +23,11 @@ namespace drumo {
 TrackTextTable ReadTrackTexts(const NameTable& names, TagCharset charset);
 
 // The texts of the one file `name` of kind `kind` as ReadTrackTexts reads
-// them, with what TagLib threw in `failure` when the reading failed (the
-// texts are then empty).
+// them, with its numbers (its size; length, bit rate and sample rate from
+// its audio header, never the whole stream; track and disc numbers, their
+// counts and the year from its tags; each within the protocol's ranges, 0
+// where the file gives none) and what TagLib threw in `failure` when the
+// reading failed (the texts and numbers are then empty).
 TagAnswer ReadFileTags(const std::string& name, TFileKind kind, TagCharset charset);
 
 }  // namespace drumo

@@ -148,6 +148,8 @@ TEST(CliWithTagReader, ACrashOnOneFileIsNamedAndThePressCompletes)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("no readable tags: 1 file\n"
                                    "\tcrash.mp3\n"
+                                   "from the file name: 1 file\n"
+                                   "\tcrash.mp3: title\n"
                                    "tags of crash.mp3: the tag reader ended (signal 11 ("));
     EXPECT_TRUE(fs::is_regular_file(test::DatabaseFileIn(card.path)));
     EXPECT_GT(fs::file_size(test::DatabaseFileIn(card.path)), 0u);

@@ -452,8 +452,9 @@ std::vector<CliCase> Cases()
         WrongUsage("TagCharsetWithoutValue", {"--tag-charset"},
                    "option '--tag-charset' needs auto, latin1 or cp1251"),
         // A file without tags keeps the texts of a press without --tags.
+        // Listed under "song", its name without ".mp3".
         {"TagsOfAnUntaggedSong", CardWithSong, {"--tags", "--tag-charset", "cp1251"}, true, 0,
-         IsEmpty(), IsEmpty(), 3862},
+         IsEmpty(), IsEmpty(), 3858},
         WrongUsage("SecondFolderAfterDoubleDash", {".", "--", "-v"}, "unexpected argument '-v'"),
     };
 }
@@ -559,10 +560,35 @@ TEST(CliVerbose, NamesTheFilesWithoutReadableTags)
     EXPECT_THAT(run.out, HasSubstr("left out: 0 names beyond 25\n"
                                    "no readable tags: 1 file\n"
                                    "\tuntagged.mp3\n"
+                                   "from the file name: 1 file\n"
+                                   "\tuntagged.mp3: title\n"
                                    "written: "));
-    // Two tracks: "A title" (7 bytes) in place of the name "tagged.mp3" (10).
+    // Two tracks: "A title" (7 bytes) in place of the name "tagged.mp3" (10),
+    // and "untagged" (8) in place of "untagged.mp3" (12).
     const fs::path database = test::DatabaseFileIn(folders.card.path);
-    EXPECT_EQ(fs::file_size(database), 104u + 188 + (524 + 20 - 3) + (524 + 24) + 2 * (1395 + 240));
+    EXPECT_EQ(fs::file_size(database),
+              104u + 188 + (524 + 20 - 3) + (524 + 24 - 4) + 2 * (1395 + 240));
+}
+
+// With --tags, --verbose names each field that a file's name gave, file by
+// file; a file whose tags give its title and artist is not listed.
+TEST(CliVerbose, SaysWhatCameFromTheFileNames)
+{
+    Folders folders;
+    test::MakeDatabaseFolders(folders.card.path);
+    test::WriteFile(folders.card.path / test::NamePath("01 Кино - Группа крови.mp3"),
+                    test::MpegAudio());
+    test::WriteFile(folders.card.path / "1-03 Song.mp3", test::MpegAudio());
+    test::WriteFile(folders.card.path / "Artist - Tagged.mp3",
+                    test::MpegAudio() + test::Id3v1("A title", "An artist", ""));
+
+    const CliRun run = RunCli({"--tags", "-v"}, folders.card.path, folders.logs.path);
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("\nfrom the file name: 2 files\n"));
+    EXPECT_THAT(run.out, HasSubstr("\n\t01 Кино - Группа крови.mp3: title, artist, track number\n"));
+    EXPECT_THAT(run.out, HasSubstr("\n\t1-03 Song.mp3: title, track number, disc number\n"));
+    EXPECT_THAT(run.out, Not(HasSubstr("\tArtist - Tagged.mp3:")));
 }
 
 // A card folder named in any script is entered and pressed, on Windows
@@ -815,7 +841,7 @@ std::vector<LanguageCase> LanguageCases()
          IsEmpty(), 3862},
         {"VerboseNoTags", CardWithSong, {"-v", "--tags"}, 0,
          HasSubstr("\nno readable tags: 1 file\n\tsong.mp3\n"), IsEmpty(),
-         HasSubstr("\nбез читаемых тегов: 1 файл\n\tsong.mp3\n"), IsEmpty(), 3862},
+         HasSubstr("\nбез читаемых тегов: 1 файл\n\tsong.mp3\n"), IsEmpty(), 3858},
         // What the phone's tool has always said stays as it was; what it
         // means on the card follows under it in the user's language.
         {"FailureTextStays", songWithoutITunesControl, {}, 1, IsEmpty(),

@@ -139,8 +139,9 @@ TEST(HostileTags, EachEndsInTheReaderAndTheDatabaseIsWritten)
         const std::string name = FileName(report.names, k);
         if (name == "good.mp3")
             EXPECT_EQ(report.texts[k - 1], (TrackTexts{"Ace of Spades", "Motorhead", "", "Rock"}));
-        else
-            EXPECT_EQ(report.texts[k - 1], TrackTexts{}) << name;
+        else  // the title its name gives, no more
+            EXPECT_EQ(report.texts[k - 1], (TrackTexts{fs::path(name).stem().string(), "", "", ""}))
+                << name;
         std::cout << name << ": " << (notes.count(name) ? notes[name] : "read") << "\n";
     }
     EXPECT_FALSE(notes.count("good.mp3"));

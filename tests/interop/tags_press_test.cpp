@@ -30,8 +30,26 @@ using test::Encoding;
 struct Song {
     std::string name;
     std::string bytes;
-    TrackTexts texts;  // what the tags give
+    TrackTexts texts;  // what the tags give, and where they give none the name
+    std::vector<test::Field> numbers = {};  // what the file gives, besides its size
 };
+
+// Four MPEG-1 Layer III frames of 128 kbit/s at 44,100 Hz (header FF FB 90
+// 00): 4 x 1152 samples, 104 ms; the sample rate times 65536 at 60, as a
+// single at 136.
+std::vector<test::Field> MpegAudioNumbers()
+{
+    return {{40, test::B32(104)},
+            {56, test::B32(128)},
+            {60, test::B32(44100u << 16)},
+            {136, test::Hex({0x47, 0x2C, 0x44, 0x00})}};
+}
+
+std::vector<test::Field> Numbered(std::vector<test::Field> fields, std::uint32_t track)
+{
+    fields.push_back({44, test::B32(track)});
+    return fields;
+}
 
 std::vector<Song> Songs()
 {
@@ -43,14 +61,22 @@ std::vector<Song> Songs()
                          {"TALB", Encoding::Latin1, "\xC3\xF0\xF3\xEF\xEF\xE0 \xEA\xF0\xEE\xE2\xE8"},
                          {"TCON", Encoding::Latin1, "(17)"}}) +
              audio,
-         {"Группа крови", "Кино", "Группа крови", "Rock"}},
+         {"Группа крови", "Кино", "Группа крови", "Rock"}, MpegAudioNumbers()},
         {"motorhead.mp3", audio + test::Id3v1("Ace of Spades", "Mot\xF6rhead", "", 17),
-         {"Ace of Spades", "Motörhead", "", "Rock"}},
-        {"untagged.mp3", audio, {}},
+         {"Ace of Spades", "Motörhead", "", "Rock"}, MpegAudioNumbers()},
+        {"untagged.mp3", audio, {"untagged", "", "", ""}, MpegAudioNumbers()},
         {"Песня.m4a",
          test::Mp4({{"\xA9nam", "Кукушка"}, {"\xA9" "ART", "Виктор Цой"}, {"\xA9" "alb", std::string(300, 'a')}}),
          {"Кукушка", "Виктор Цой", std::string(255, 'a'), ""}},
-        {"歌.m4a", "not an MP4 file", {}},
+        {"歌.m4a", "not an MP4 file", {"歌", "", "", ""}},
+        // What the names give where no tag does: "Artist - Title" and a
+        // leading track number; a tag's title keeps the name's artist out.
+        {"01 Кино - Группа крови.mp3", audio, {"Группа крови", "Кино", "", ""},
+         Numbered(MpegAudioNumbers(), 1)},
+        {"AC-DC - Back in Black.mp3", audio + test::Id3v1("Back in Black", "", ""),
+         {"Back in Black", "", "", ""}, MpegAudioNumbers()},
+        {"2Pac - Changes.mp3", audio, {"Changes", "2Pac", "", ""}, MpegAudioNumbers()},
+        {"Track03.mp3", audio, {"Track03", "", "", ""}, MpegAudioNumbers()},
     };
 }
 
@@ -62,8 +88,13 @@ std::vector<test::ExpectedTrack> ExpectedTracks(const fs::path& card, const std:
     std::map<std::string, test::ExpectedTrack> byName;
     for (const Song& song : songs) {
         const TrackTexts texts = tags ? song.texts : TrackTexts{};
-        byName[song.name] = {song.name, test::KindOfName(song.name), texts.title, texts.artist,
-                             texts.album, texts.genre};
+        std::vector<test::Field> numbers;
+        if (tags) {
+            numbers = song.numbers;
+            numbers.push_back({36, test::B32(static_cast<std::uint32_t>(song.bytes.size()))});
+        }
+        byName[song.name] = {song.name,    test::KindOfName(song.name), texts.title, texts.artist,
+                             texts.album, texts.genre,                 numbers};
     }
     std::vector<test::ExpectedTrack> tracks;
     for (const test::Kind kind : {test::Kind::Mpeg, test::Kind::Aac}) {
@@ -169,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 // The largest image: 25 MPEG tracks of 765-byte names, titled by their
-// names, with 255-byte artist, album and genre texts.
+// names, with 255-byte artist, album and genre texts and every number from
+// the file given (they lie within the track item's header).
 TEST(LargestImageWithTags, IsTheComposedOne)
 {
     std::string uta;
@@ -177,16 +209,30 @@ TEST(LargestImageWithTags, IsTheComposedOne)
         uta += "\xe6\xad\x8c";  // U+6B4C
     NameTable names;
     TrackTextTable texts;
+    TrackNumberTable numbers;
     std::vector<test::ExpectedTrack> tracks;
     for (int k = 1; k <= 25; ++k) {
         const std::string name = uta + std::to_string(k + 10) + ".mp3";
         const std::string text = std::string(254, static_cast<char>('a' + k)) + "z";
         names.slots[names.count++] = name;
         texts[static_cast<std::size_t>(k - 1)] = {"", text, text, text};
-        tracks.push_back({name, test::Kind::Mpeg, "", text, text, text});
+        const auto u = static_cast<std::uint32_t>(k);
+        numbers[static_cast<std::size_t>(k - 1)] = {0xFFFFFFF0 + u, 0xFFFFFF00 + u, u, 25, 9999,
+                                                    320, 48000, 9999, 9999};
+        tracks.push_back({name, test::Kind::Mpeg, "", text, text, text,
+                          {{36, test::B32(0xFFFFFFF0 + u)},
+                           {40, test::B32(0xFFFFFF00 + u)},
+                           {44, test::B32(u)},
+                           {48, test::B32(25)},
+                           {52, test::B32(9999)},
+                           {56, test::B32(320)},
+                           {60, test::Hex({0xBB, 0x80, 0x00, 0x00})},
+                           {92, test::B32(9999)},
+                           {96, test::B32(9999)},
+                           {136, test::Hex({0x47, 0x3B, 0x80, 0x00})}}});
     }
     Image image;
-    BuildImage(image, names, names.count, texts);
+    BuildImage(image, names, names.count, texts, numbers);
     ASSERT_EQ(ImageLength(image), 78957u);
     EXPECT_EQ(image.buffer.size(), 78957u) << "the buffer grew";
     const auto bytes = ImageBytes(image);

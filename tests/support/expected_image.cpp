@@ -256,7 +256,12 @@ std::size_t AddTrack(std::vector<Record>& records, std::size_t at, int k,
 {
     const bool mpeg = track.kind == Kind::Mpeg;
     const std::uint32_t id = U32(2 * k + 175);
-    records.push_back(TrackItem(at, track.kind, U32(TrackSize(track)), id, U32(k + 10)));
+    Record item = TrackItem(at, track.kind, U32(TrackSize(track)), id, U32(k + 10));
+    for (const Field& number : track.numbers) {
+        std::erase_if(item.fields, [&](const Field& f) { return f.offset == number.offset; });
+        item.fields.push_back(number);
+    }
+    records.push_back(std::move(item));
     const std::pair<std::uint32_t, std::string> strings[] = {
         {1, OrFixed(track.title, track.name)},
         {4, OrFixed(track.artist, "ASD")},

@@ -86,6 +86,9 @@ struct ExpectedTrack {
     std::string artist = {};
     std::string album = {};
     std::string genre = {};
+    // Fields of the track item read from the file (--tags), each in place
+    // of the fixed one at its offset, if any.
+    std::vector<Field> numbers = {};
 };
 
 struct ExpectedDatabase {

@@ -21,6 +21,14 @@ struct GpodTrack {
     bool titleSet = false;
     bool locationSet = false;
     std::uint32_t length = 0;  // the song's length in milliseconds
+    std::uint32_t size = 0;    // the file's, in bytes
+    std::uint32_t trackNumber = 0;
+    std::uint32_t tracks = 0;
+    std::uint32_t year = 0;
+    std::uint32_t bitRate = 0;     // kbit/s
+    std::uint32_t sampleRate = 0;  // Hz, as libgpod takes it from offset 60
+    std::uint32_t discNumber = 0;
+    std::uint32_t discs = 0;
 };
 
 struct GpodPlaylist {

@@ -166,7 +166,7 @@ TEST_P(StandInWithoutHandshake, CannotBeStarted)
 INSTANTIATE_TEST_SUITE_P(
     Hellos, StandInWithoutHandshake,
     testing::Values(
-        NoHandshake{"WrongVersion", "version2", "it speaks protocol version 2, not 1"},
+        NoHandshake{"WrongVersion", "version2", "it speaks protocol version 3, not 2"},
         NoHandshake{"Garbage", "garbage", "its first answer is no handshake"},
         NoHandshake{"CutShort", "short", "it ended before its handshake (exit status 0)"},
         NoHandshake{"EndsAtOnce", "exit", "it ended before its handshake (exit status 3)"},

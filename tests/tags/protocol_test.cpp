@@ -30,10 +30,32 @@ TEST(TagProtocol, MessagesAreLaidOutAsTheFormatSays)
     EXPECT_EQ(EncodeRead("b.m4a", TFileKind::AAC), "\0\0\0\x0DR\x02\0\x05" "b.m4a\x03\0\x01\x01"s);
     // Empty texts are left out.
     EXPECT_EQ(EncodeTexts({}), "\0\0\0\x01T"s);
-    EXPECT_EQ(EncodeTexts({.texts = {"Ace", "", "", "Rock"}, .failure = ""}),
+    EXPECT_EQ(EncodeTexts({.texts = {"Ace", "", "", "Rock"}, .failure = "", .numbers = {}}),
               "\0\0\0\x0ET\x10\0\x03" "Ace\x13\0\x04Rock"s);
-    EXPECT_EQ(EncodeTexts({.texts = {}, .failure = "std::bad_alloc"}),
+    EXPECT_EQ(EncodeTexts({.texts = {}, .failure = "std::bad_alloc", .numbers = {}}),
               "\0\0\0\x12T\x14\0\x0Estd::bad_alloc"s);
+    // Numbers after the texts, each 4 bytes with its id from 32 (the size)
+    // to 40 (the discs), a 0 left out.
+    EXPECT_EQ(EncodeTexts({.texts = {},
+                           .failure = "",
+                           .numbers = {.fileSize = 0x01020304,
+                                       .length = 0,
+                                       .trackNumber = 3,
+                                       .trackCount = 12,
+                                       .year = 1988,
+                                       .bitRate = 320,
+                                       .sampleRate = 44100,
+                                       .discNumber = 1,
+                                       .discCount = 2}}),
+              "\0\0\0\x39T"
+              "\x20\0\x04\x01\x02\x03\x04"
+              "\x22\0\x04\0\0\0\x03"
+              "\x23\0\x04\0\0\0\x0C"
+              "\x24\0\x04\0\0\x07\xC4"
+              "\x25\0\x04\0\0\x01\x40"
+              "\x26\0\x04\0\0\xAC\x44"
+              "\x27\0\x04\0\0\0\x01"
+              "\x28\0\x04\0\0\0\x02"s);
 }
 
 TEST(TagProtocol, WhatIsEncodedDecodesAsItWas)
@@ -48,15 +70,47 @@ TEST(TagProtocol, WhatIsEncodedDecodesAsItWas)
     EXPECT_EQ(name, "Песня.m4a");
     EXPECT_EQ(kind, TFileKind::AAC);
 
-    const TagAnswer answer{{"Группа крови", "Кино", std::string(255, 'a'), "Rock"}, ""};
+    const TagAnswer answer{{"Группа крови", "Кино", std::string(255, 'a'), "Rock"}, "", {}};
     TagAnswer decoded;
     ASSERT_TRUE(DecodeTexts(Body(EncodeTexts(answer)), decoded));
     EXPECT_EQ(decoded, answer);
+
+    // Every number at the top of its range.
+    const TagAnswer numbers{{},
+                            "",
+                            {.fileSize = 0xFFFFFFFF,
+                             .length = 0xFFFFFFFF,
+                             .trackNumber = MaxTagOrdinal,
+                             .trackCount = MaxTagOrdinal,
+                             .year = MaxTagYear,
+                             .bitRate = MaxTagBitRate,
+                             .sampleRate = MaxTagSampleRate,
+                             .discNumber = MaxTagOrdinal,
+                             .discCount = MaxTagOrdinal}};
+    ASSERT_TRUE(DecodeTexts(Body(EncodeTexts(numbers)), decoded));
+    EXPECT_EQ(decoded, numbers);
+}
+
+TEST(TagProtocol, ANumberOutOfItsRangeIsNotSent)
+{
+    const TrackNumbers within = WithinTagRanges({.fileSize = 0xFFFFFFFF,
+                                                 .length = 0xFFFFFFFF,
+                                                 .trackNumber = MaxTagOrdinal + 1,
+                                                 .trackCount = 12,
+                                                 .year = 10000,
+                                                 .bitRate = MaxTagBitRate + 1,
+                                                 .sampleRate = MaxTagSampleRate + 1,
+                                                 .discNumber = 1,
+                                                 .discCount = 0x80000000});
+    EXPECT_EQ(within, (TrackNumbers{.fileSize = 0xFFFFFFFF,
+                                    .length = 0xFFFFFFFF,
+                                    .trackCount = 12,
+                                    .discNumber = 1}));
 }
 
 TEST(TagProtocol, AMessageIsTakenWhenItIsWhole)
 {
-    const std::string two = EncodeHello(1) + EncodeTexts({.texts = {"x", "", "", ""}, .failure = ""});
+    const std::string two = EncodeHello(1) + EncodeTexts({.texts = {"x", "", "", ""}, .failure = "", .numbers = {}});
     std::string_view body;
     std::size_t used = 0;
     for (std::size_t cut = 0; cut < 12; ++cut)
@@ -89,7 +143,7 @@ TEST_P(TagProtocolRefuses, TheMalformedBody)
     std::uint32_t version = 5;
     std::string name = "kept";
     TFileKind kind = TFileKind::AAC;
-    TagAnswer answer{{"kept", "", "", ""}, ""};
+    TagAnswer answer{{"kept", "", "", ""}, "", {}};
     EXPECT_FALSE(DecodeHello(body, version));
     EXPECT_FALSE(DecodeRead(body, name, kind));
     EXPECT_FALSE(DecodeTexts(body, answer));
@@ -124,7 +178,17 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"TextsNotTrimmed", "T\x13\0\x02" "a "s},
         Malformed{"TextsNul", "T\x10\0\x03" "a\0b"s},
         Malformed{"TextsFailureNotClean", "T\x14\0\x02\n\n"s},
-        Malformed{"TextsFieldCut", "T\x10\0\x09short"s}),
+        Malformed{"TextsFieldCut", "T\x10\0\x09short"s},
+        Malformed{"TextsUnknownNumber", "T\x29\0\x04\0\0\0\x01"s},
+        Malformed{"TextsNumberZero", "T\x21\0\x04\0\0\0\0"s},
+        Malformed{"TextsNumberShort", "T\x21\0\x03\0\0\x01"s},
+        Malformed{"TextsNumberLong", "T\x20\0\x05\0\0\0\0\x01"s},
+        Malformed{"TextsNumberTwice", "T\x22\0\x04\0\0\0\x01\x22\0\x04\0\0\0\x02"s},
+        Malformed{"TextsTrackOutOfRange", "T\x22\0\x04\0\0\x27\x10"s},   // 10000
+        Malformed{"TextsYearOutOfRange", "T\x24\0\x04\0\0\x27\x10"s},
+        Malformed{"TextsDiscsOutOfRange", "T\x28\0\x04\xFF\xFF\xFF\xFF"s},
+        Malformed{"TextsBitRateOutOfRange", "T\x25\0\x04\0\x01\x86\xA1"s},  // 100001
+        Malformed{"TextsRateOutOfRange", "T\x26\0\x04\0\x0F\x42\x41"s}),   // 1000001
     [](const testing::TestParamInfo<Malformed>& info) { return info.param.label; });
 
 }  // namespace

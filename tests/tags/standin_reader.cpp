@@ -60,7 +60,7 @@ int main(int argc, char* argv[])
     const char* hello = std::getenv("DRUMO_STANDIN_HELLO");
     const std::string_view mode = hello != nullptr ? hello : "";
     if (mode == "version2")
-        drumo::WriteOutput(drumo::EncodeHello(2));
+        drumo::WriteOutput(drumo::EncodeHello(drumo::TagProtocolVersion + 1));
     else if (mode == "garbage")
         drumo::WriteOutput(std::string("\0\0\0\x02Zz", 6));
     else if (mode == "short")
