@@ -3,6 +3,7 @@
 // same on every system; on Linux libgpod reads the texts back. Without
 // --tags the same card gives the database of names alone.
 #include "itdb/image.h"
+#include "itdb/read.h"
 #include "output/press.h"
 #include "tests/support/expected_image.h"
 #include "tests/support/tag_reader.h"
@@ -147,9 +148,10 @@ TEST_P(TagsPress, DatabaseIsTheComposedOneForTheTexts)
 INSTANTIATE_TEST_SUITE_P(WithAndWithout, TagsPress, testing::Bool(),
                          [](const auto& info) { return info.param ? "Tags" : "NamesAlone"; });
 
-// --order=tags: by album (case-blind, Latin before Cyrillic), then by name,
-// files without an album last; with more files than the limit the first in
-// that order are taken, with their tags' texts.
+// --order=tags: by album (case-blind, Latin before Cyrillic), then by disc
+// and track number, then by name, files without an album last; with more
+// files than the limit the first in that order are taken, with their tags'
+// texts and numbers.
 struct TagOrderCase {
     const char* label;
     int limit;
@@ -183,12 +185,56 @@ TEST_P(TagOrderPress, TakesTheFirstByAlbumThenName)
         CreateDatabase(PressOptions{.limit = GetParam().limit, .order = ScanOrder::Tags,
                                     .tagReader = test::BuiltTagReader()});
     }
+    // Listed as --tags lists them: a title from the tags or from the name
+    // without its extension (and "10 " as the track number), the size and
+    // the MPEG files' audio numbers.
+    const std::map<std::string, std::string> titles = {
+        {"0.mp3", "Title"}, {"10 d.mp3", "d"}, {"2 e.m4a", "2 e"}};
     std::vector<test::ExpectedTrack> tracks;
-    for (const std::string& name : GetParam().expected)
-        tracks.push_back({name, test::KindOfName(name), name == "0.mp3" ? "Title" : "", "",
-                          songs.at(name).second, ""});
+    for (const std::string& name : GetParam().expected) {
+        const auto title = titles.find(name);
+        std::vector<test::Field> numbers;
+        if (test::KindOfName(name) == test::Kind::Mpeg)
+            numbers = MpegAudioNumbers();
+        if (name == "10 d.mp3")
+            numbers = Numbered(numbers, 10);
+        numbers.push_back(
+            {36, test::B32(static_cast<std::uint32_t>(songs.at(name).first.size()))});
+        tracks.push_back({name, test::KindOfName(name),
+                          title != titles.end() ? title->second : name.substr(0, name.rfind('.')),
+                          "", songs.at(name).second, "", numbers});
+    }
     EXPECT_TRUE(test::SameBytes(test::ReadFile(test::DatabaseFileIn(card.path)),
                                 test::ExpectedImage(tracks)));
+}
+
+// Within an album the tags' disc and track numbers decide before the names:
+// a file without a disc number before the second disc's.
+TEST(TagOrderNumbers, TracksOfAnAlbumByDiscThenNumber)
+{
+    const std::string audio = test::MpegAudio();
+    const auto tagged = [&](const char* track, const char* disc) {
+        std::vector<test::TextFrame> frames = {{"TALB", Encoding::Utf8, "Album"},
+                                           {"TRCK", Encoding::Utf8, track}};
+        if (*disc != '\0')
+            frames.push_back({"TPOS", Encoding::Utf8, disc});
+        return test::Id3v2(4, frames) + audio;
+    };
+    test::TempFolder card;
+    test::MakeDatabaseFolders(card.path);
+    test::WriteFile(card.path / "a.mp3", tagged("2", ""));
+    test::WriteFile(card.path / "b.mp3", tagged("1", "2"));
+    test::WriteFile(card.path / "c.mp3", tagged("1", ""));
+    {
+        test::CurrentFolder inside(card.path);
+        CreateDatabase(PressOptions{.order = ScanOrder::Tags, .tagReader = test::BuiltTagReader()});
+    }
+    const std::vector<std::uint8_t> bytes = test::ReadFile(test::DatabaseFileIn(card.path));
+    const DatabaseReading reading = ReadDatabase(bytes);
+    std::vector<std::string> locations;
+    for (const ReadTrack& track : reading.tracks)
+        locations.push_back(track.location);
+    EXPECT_EQ(locations, (std::vector<std::string>{":c.mp3", ":a.mp3", ":b.mp3"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
