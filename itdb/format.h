@@ -2,6 +2,7 @@
 #pragma once
 
 #include "scan/scan.h"
+#include "tags/track_texts.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -200,8 +201,6 @@ inline constexpr std::uint32_t AacMediaValue = 188;
 // UTF-16 units of three bytes each (a character of four bytes takes two
 // units, so no name is longer). Names on Linux are at most 255 bytes.
 inline constexpr std::size_t LongestNameBytes = 3 * 255;
-// The longest text read from a tag, in bytes of UTF-8.
-inline constexpr std::size_t LongestTagTextBytes = 255;
 
 // The largest image of a press that takes at most `limit` names: a full
 // table of MPEG tracks (the larger kind), each with the longest name (its
@@ -219,13 +218,5 @@ constexpr std::size_t LargestImageLength(std::size_t limit)
 // 104 + 188 + n * 2795 + 2 * (1395 + n * 120) bytes.
 static_assert(LargestImageLength(MaxMusicFiles) == 78957);
 static_assert(LargestImageLength(MusicFilesCeiling) == 777007);
-
-// The image buffer of a press holds its largest image: it never has to grow
-// for names that a folder delivers (a longer name makes it grow rather than
-// be written past).
-constexpr std::size_t ImageBufferSize(std::size_t limit)
-{
-    return LargestImageLength(limit);
-}
 
 }  // namespace drumo::format

@@ -8,6 +8,14 @@ namespace drumo {
 
 namespace {
 
+// The image buffer of a press holds its largest image: it never has to grow
+// for names that a folder delivers (a longer name makes it grow rather than
+// be written past).
+constexpr std::size_t ImageBufferSize(std::size_t limit)
+{
+    return format::LargestImageLength(limit);
+}
+
 // The one place where bytes enter the buffer: it grows (zero-filled) rather
 // than let a record reach past its end.
 std::uint8_t* Reserve(Image& image, std::size_t offset, std::size_t count)
@@ -21,7 +29,7 @@ std::uint8_t* Reserve(Image& image, std::size_t offset, std::size_t count)
 
 void ClearImage(Image& image, std::size_t limit)
 {
-    image.buffer.assign(format::ImageBufferSize(limit), 0);
+    image.buffer.assign(ImageBufferSize(limit), 0);
     image.position = 0;
 }
 

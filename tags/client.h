@@ -4,7 +4,7 @@
 // press.
 #pragma once
 
-#include "itdb/image.h"
+#include "tags/track_texts.h"
 #include "platform/errors.h"
 #include "scan/scan.h"
 #include "tags/file_name.h"

@@ -39,7 +39,7 @@
 //     or nothing but white space and control characters.
 #pragma once
 
-#include "itdb/image.h"
+#include "tags/track_texts.h"
 
 #include <cstdint>
 #include <string>

@@ -20,7 +20,7 @@
 // press may send several before the first answer.
 #pragma once
 
-#include "itdb/image.h"
+#include "tags/track_texts.h"
 #include "scan/scan.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // through tags/client.h.
 #pragma once
 
-#include "itdb/image.h"
+#include "tags/track_texts.h"
 #include "scan/scan.h"
 #include "tags/protocol.h"
 #include "tags/text.h"

@@ -1,6 +1,6 @@
 #include "tags/text.h"
 
-#include "itdb/format.h"
+#include "tags/track_texts.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -248,7 +248,7 @@ std::string CleanTagText(std::string_view utf8)
     // space at the end.
     std::size_t end = first;
     std::size_t bytes = 0;
-    while (end < points.size() && bytes + Utf8Length(points[end]) <= format::LongestTagTextBytes)
+    while (end < points.size() && bytes + Utf8Length(points[end]) <= LongestTagTextBytes)
         bytes += Utf8Length(points[end++]);
     while (end > first && (IsSpace(points[end - 1]) || points[end - 1] == kByteOrderMark))
         --end;
