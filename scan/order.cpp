@@ -1,5 +1,7 @@
 #include "scan/order.h"
 
+#include "text/utf8.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -12,53 +14,14 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-bool IsContinuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
-
 // The character that starts at s[i], with i moved past it. A byte that
-// starts no valid UTF-8 sequence (a stray continuation byte, a lead byte
-// without its continuations, an overlong form, a surrogate, a code point
-// beyond U+10FFFF) is taken alone, as U+DC00 plus the byte.
+// starts no valid UTF-8 sequence is taken alone, as U+DC00 plus the byte.
 char32_t NextCharacter(std::string_view s, std::size_t& i)
 {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    const char32_t invalid = 0xDC00 + lead;
-    std::size_t length = 0;
-    char32_t c = 0;
-    char32_t least = 0;  // the smallest code point of that length: no overlong form
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, c = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, c = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, c = lead & 0x07, least = 0x10000;
-    } else {
-        ++i;
-        return invalid;
-    }
-    if (s.size() - i < length) {
-        ++i;
-        return invalid;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto byte = static_cast<unsigned char>(s[i + k]);
-        if (!IsContinuation(byte)) {
-            ++i;
-            return invalid;
-        }
-        c = c << 6 | (byte & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++i;
-        return invalid;
-    }
-    i += length;
-    return c;
+    const char32_t c = NextCodePoint(s, i);
+    if (c != kNoCodePoint)
+        return c;
+    return 0xDC00 + static_cast<unsigned char>(s[i++]);
 }
 
 // Upper- and lower-case pairs that sit side by side, the capital on the

@@ -3,6 +3,8 @@
 // limit, and ending it. Nothing here knows what is said over the pipes.
 #pragma once
 
+#include "platform/program.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,10 +31,6 @@ struct ReaderLimits {
 // A clock of milliseconds that only goes forward (it wraps after 49 days:
 // only differences of it count).
 std::uint32_t MillisecondClock();
-
-// The folder of the running program, with its separator at the end; empty
-// when the system does not tell it.
-std::string RunningProgramFolder();
 
 // Starts `program` (an absolute path) with `arguments`, in the current
 // folder, without a window, its standard input and output the two pipes

@@ -54,16 +54,6 @@ std::uint32_t MillisecondClock()
                                       static_cast<std::uint64_t>(now.tv_nsec) / 1000000);
 }
 
-std::string RunningProgramFolder()
-{
-    std::string path(4096, '\0');
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= path.size())
-        return {};
-    path.resize(static_cast<std::size_t>(length));
-    return path.substr(0, path.rfind('/') + 1);
-}
-
 namespace {
 
 // A pipe whose two ends lie above standard error: when the program runs

@@ -71,19 +71,6 @@ std::uint32_t MillisecondClock()
     return GetTickCount();
 }
 
-std::string RunningProgramFolder()
-{
-    std::wstring path(32768, L'\0');
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0 || length >= path.size())
-        return {};
-    path.resize(length);
-    std::string utf8;
-    if (!Utf8(path, utf8))
-        return {};
-    return utf8.substr(0, utf8.find_last_of("\\/") + 1);
-}
-
 bool StartReader(const std::string& program, const std::vector<std::string>& arguments,
                  ReaderProcess& reader, std::string& reason)
 {
