@@ -35,8 +35,8 @@ constexpr OptionDescription kOptions[] = {
     {OptionId::Order, '\0', "order", "folder|name|tags", kBothPrograms, kEverySystem,
      ToTranslate("which songs come first: folder (the default), the folder's own order with "
                  ".mp3 files first; name, all by name, numbers by their value (\"2\" before "
-                 "\"10\"); tags, by album, then name, files without an album last (reads the "
-                 "tags, as --tags does)"),
+                 "\"10\"); tags, by album, then disc and track number, then name, files "
+                 "without an album last (reads the tags, as --tags does)"),
      ToTranslate("option '--order' needs folder, name or tags")},
     {OptionId::Tags, '\0', "tags", nullptr, kBothPrograms, kEverySystem,
      ToTranslate("list each song under the title, artist, album and genre of its tags, with "
@@ -50,7 +50,7 @@ constexpr OptionDescription kOptions[] = {
                  "1251 from Latin-1)"),
      ToTranslate("option '--tag-charset' needs auto, latin1 or cp1251")},
     {OptionId::Verbose, 'v', "verbose", nullptr, kCommandLineProgram, kEverySystem,
-     ToTranslate("list the names taken, the names left out beyond 25, with --tags the files "
+     ToTranslate("list the names taken, the names left out beyond the limit, with --tags the files "
                  "without readable tags and what came from file names, and the file written"),
      nullptr},
     {OptionId::Help, 'h', "help", nullptr, kBothPrograms, kEverySystem,

@@ -260,9 +260,9 @@ TEST(Help, FitsItsColumns)
         }
     }
     EXPECT_THAT(HelpText(kCommandLineProgram),
-                HasSubstr("\n  -v, --verbose  list the names taken, the names left out beyond 25,\n"
-                          "                 with --tags the files without readable tags and what\n"
-                          "                 came from file names, and the file written\n"));
+                HasSubstr("\n  -v, --verbose  list the names taken, the names left out beyond the\n"
+                          "                 limit, with --tags the files without readable tags and\n"
+                          "                 what came from file names, and the file written\n"));
     EXPECT_THAT(HelpText(kCommandLineProgram),
                 HasSubstr("\n  -C DIR         change to DIR first; FOLDER is taken from there\n"));
     EXPECT_THAT(HelpText(kCommandLineProgram),
