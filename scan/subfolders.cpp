@@ -90,6 +90,8 @@ void Walk(const std::string& prefix, ScanOrder order, std::vector<std::string>& 
     for (const auto& [name, attr] : entries) {
         if ((attr & faDirectory) == 0 && (attr & faSymLink) == 0)
             continue;
+        if (name == "." || name == "..")  // Windows' search delivers them
+            continue;
         if (prefix.empty() && IsDatabaseFolder(name))
             continue;
         if ((attr & faSymLink) != 0) {
