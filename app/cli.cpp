@@ -24,6 +24,21 @@ void PrintFailure(const std::string& message)
     drumo::WriteText(stderr, std::string(kProgram) + ": " + drumo::MessageForDisplay(message) + "\n");
 }
 
+const char* WhyPassedOver(drumo::PassedOver::Why why)
+{
+    switch (why) {
+    case drumo::PassedOver::Colon:
+        return drumo::ToTranslate("its name holds \":\"");
+    case drumo::PassedOver::TooLong:
+        return drumo::ToTranslate("its path is longer than 255 characters");
+    case drumo::PassedOver::Unreadable:
+        return drumo::ToTranslate("the folder cannot be read");
+    case drumo::PassedOver::Link:
+        return drumo::ToTranslate("a link, not followed");
+    }
+    return "";
+}
+
 void PrintNamesTaken(const drumo::NameTable& names)
 {
     for (int k = 1; k <= names.count; ++k) {
@@ -42,6 +57,19 @@ void PrintNamesTaken(const drumo::NameTable& names)
         std::printf("\t");
         drumo::WriteText(stdout, drumo::ListedName(name) + "\n");
     }
+    if (names.passedOver.empty())
+        return;
+    drumo::WriteText(stdout, drumo::Substitute(drumo::TranslatedPlural("passed over: %1 entry",
+                                                                       "passed over: %1 entries",
+                                                                       names.passedOver.size()),
+                                               {std::to_string(names.passedOver.size())}) +
+                                 "\n");
+    for (const drumo::PassedOver& entry : names.passedOver)
+        drumo::WriteText(stdout, std::string(1, '\t')
+                                     .append(drumo::ListedName(entry.path))
+                                     .append(": ")
+                                     .append(drumo::Translated(WhyPassedOver(entry.why)))
+                                     .append("\n"));
 }
 
 // The files whose tags gave no text at all (none to read, or none that

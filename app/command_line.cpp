@@ -38,6 +38,11 @@ constexpr OptionDescription kOptions[] = {
                  "\"10\"); tags, by album, then disc and track number, then name, files "
                  "without an album last (reads the tags, as --tags does)"),
      ToTranslate("option '--order' needs folder, name or tags")},
+    {OptionId::Subfolders, '\0', "subfolders", nullptr, kBothPrograms, kEverySystem,
+     ToTranslate("take the songs in the folders below the card's root too, each located by its "
+                 "path (a folder's files before its subfolders; never the folder iTunes; names "
+                 "holding \":\", paths over 255 characters and links are left out, told by -v)"),
+     nullptr},
     {OptionId::Tags, '\0', "tags", nullptr, kBothPrograms, kEverySystem,
      ToTranslate("list each song under the title, artist, album and genre of its tags, with "
                  "its length, bit rate, sample rate, track and disc numbers and year from the "
@@ -161,6 +166,9 @@ bool Take(const OptionDescription& option, std::string_view value, CommandLine& 
         line = WrongUsage(Substitute(
             Translated("invalid value '%1' for '--order': folder, name or tags"), {value}));
         return false;
+    case OptionId::Subfolders:
+        line.press.subfolders = true;
+        return true;
     case OptionId::Tags:
         line.press.tags = true;
         return true;

@@ -201,6 +201,12 @@ inline constexpr std::uint32_t AacMediaValue = 188;
 // UTF-16 units of three bytes each (a character of four bytes takes two
 // units, so no name is longer). Names on Linux are at most 255 bytes.
 inline constexpr std::size_t LongestNameBytes = 3 * 255;
+// With --subfolders a name is a path below the card's root, "/" between its
+// parts, of LongestPathUnits at most, each unit three bytes of UTF-8 at
+// most (a byte that is no UTF-8 counts as a unit): no longer than the
+// longest name. Its location turns each "/" into ":" and
+// puts one ":" before it, the one byte the track's size adds to the name.
+static_assert(3 * LongestPathUnits <= LongestNameBytes);
 
 // The largest image of a press that takes at most `limit` names: a full
 // table of MPEG tracks (the larger kind), each with the longest name (its

@@ -1,6 +1,7 @@
 #include "itdb/format.h"
 #include "itdb/records.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <limits>
@@ -24,10 +25,14 @@ struct TrackString {
     std::string_view text;
 };
 
-// The location of a file in the card's root folder, as the phone reads it.
+// The location of a file below the card's root folder, as the phone reads
+// it: its path with ":" before every part, ":Кино:Группа крови.mp3" for
+// "Кино/Группа крови.mp3" (the scan takes no name holding ":" or "/").
 std::string Location(const std::string& name)
 {
-    return ":" + name;
+    std::string location = ":" + name;
+    std::replace(location.begin(), location.end(), '/', ':');
+    return location;
 }
 
 // A text read from the file, or the fixed one where none was read.
@@ -41,7 +46,7 @@ std::string_view OrFixed(const std::string& text, std::string_view fixed)
 auto TrackStrings(std::string_view name, std::string_view location, const TrackTexts& texts,
                   TFileKind kind)
 {
-    return std::to_array<TrackString>({{StringTitle, OrFixed(texts.title, name)},
+    return std::to_array<TrackString>({{StringTitle, OrFixed(texts.title, BareName(name))},
                                         {StringArtist, OrFixed(texts.artist, ArtistText)},
                                         {StringAlbum, OrFixed(texts.album, AlbumText)},
                                         {StringGenre, OrFixed(texts.genre, GenreText)},

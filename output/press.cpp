@@ -26,7 +26,7 @@ void CreateDatabase(const PressOptions& options, PressReport& report)
     if (tagOrder)
         ScanInTagOrder(options, report);
     else
-        ScanMusicFiles(report.names, options.limit, options.order);
+        ScanMusicFiles(report.names, options.limit, options.order, options.subfolders);
     const std::uint8_t count = report.names.count;
     if (count >= 1 && options.tags && !tagOrder) {
         report.texts = ReadTrackTextsInReader(report.names, options.tagCharset, options.tagReader,

@@ -2,6 +2,7 @@
 
 #include "scan/order.h"
 #include "scan/scan.h"
+#include "scan/subfolders.h"
 #include "tags/client.h"
 
 #include <algorithm>
@@ -43,7 +44,10 @@ bool TagOrderBefore(const Candidate& a, const Candidate& b)
 
 void ScanInTagOrder(const PressOptions& options, PressReport& report)
 {
-    std::vector<std::string> names = MusicNamesInFolder();
+    std::vector<PassedOver> passedOver;
+    std::vector<std::string> names = options.subfolders
+                                         ? MusicPathsBelow(ScanOrder::Folder, passedOver)
+                                         : MusicNamesInFolder();
     std::vector<Candidate> candidates(names.size());
     // The tags of a table's worth of files at a time.
     for (std::size_t first = 0; first < names.size(); first += MusicFilesCeiling) {
@@ -72,6 +76,7 @@ void ScanInTagOrder(const PressOptions& options, PressReport& report)
     for (const Candidate& candidate : candidates)
         ordered.push_back(candidate.name);
     TakeInOrder(report.names, options.limit, std::move(ordered));
+    report.names.passedOver = std::move(passedOver);
     for (int k = 1; k <= report.names.count; ++k) {
         Candidate& candidate = candidates[static_cast<std::size_t>(k - 1)];
         report.texts[static_cast<std::size_t>(k - 1)] = std::move(candidate.texts);

@@ -17,6 +17,9 @@ inline constexpr int faVolumeID = 0x08;
 inline constexpr int faDirectory = 0x10;
 inline constexpr int faArchive = 0x20;
 inline constexpr int faAnyFile = 0x3F;  // filters nothing out
+// A symbolic link (POSIX) or a reparse point (Windows: a symbolic link or a
+// junction; a folder's has faDirectory too). No mask filters it.
+inline constexpr int faSymLink = 0x400;
 
 // The system calls a search makes; each backend defines them in its
 // calls.h. Tests put calls of their own in place to provoke failures or to

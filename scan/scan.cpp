@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "platform/find.h"
 #include "scan/order.h"
+#include "scan/subfolders.h"
 
 #include <algorithm>
 #include <iterator>
@@ -71,8 +72,15 @@ void TakeInOrder(NameTable& table, int limit, std::vector<std::string> names)
                         std::make_move_iterator(names.end()));
 }
 
-std::uint8_t ScanMusicFiles(NameTable& table, int limit, ScanOrder order)
+std::uint8_t ScanMusicFiles(NameTable& table, int limit, ScanOrder order, bool subfolders)
 {
+    if (subfolders) {
+        std::vector<PassedOver> passedOver;
+        std::vector<std::string> names = MusicPathsBelow(order, passedOver);
+        TakeInOrder(table, limit, std::move(names));
+        table.passedOver = std::move(passedOver);
+        return table.count;
+    }
     if (order == ScanOrder::Name) {
         std::vector<std::string> names = MusicNamesInFolder();
         std::sort(names.begin(), names.end(), NameBefore);

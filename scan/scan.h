@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace drumo {
@@ -19,6 +21,20 @@ inline constexpr int MaxMusicFiles = 25;
 inline constexpr int MusicFilesCeiling = 255;
 
 enum class TFileKind { MPEG, AAC };
+
+// The longest path below the card's root a press takes with --subfolders,
+// in UTF-16 units ("/" between folders counted): what Windows' MAX_PATH of
+// 260 leaves beside "E:\" and the end of the text. A byte that is no UTF-8
+// counts as one unit, so a path taken is at most 3 * 255 bytes, no longer
+// than the longest name (format::LongestNameBytes).
+inline constexpr std::size_t LongestPathUnits = 255;
+
+// An entry below the card's root that --subfolders leaves out, and why.
+struct PassedOver {
+    enum Why { Colon, TooLong, Unreadable, Link };
+    std::string path;  // below the root, "/" between folders
+    Why why;
+};
 
 // The order in which names fill the table (--order): the folder's own, MPEG
 // names first (the default); the natural order of all names together
@@ -35,6 +51,8 @@ struct NameTable {
     // order (the whole folder was read to choose the first ones).
     bool ordered = false;
     std::vector<std::string> beyond;
+    // With --subfolders: the entries passed over, in the order met.
+    std::vector<PassedOver> passedOver;
 };
 
 // Empties the table, sets its limit (1 to MusicFilesCeiling), searches the current folder for "*.mp3" and then for
@@ -45,8 +63,12 @@ struct NameTable {
 // With ScanOrder::Name both searches run over the whole folder, once each,
 // and the table takes the first names of all in their natural order; the
 // others are kept in `beyond`.
+//
+// With `subfolders` the folders below are searched too (scan/subfolders.h),
+// the whole tree read once, and every name is its path below the current
+// folder, "/" between folders.
 std::uint8_t ScanMusicFiles(NameTable& table, int limit = MaxMusicFiles,
-                            ScanOrder order = ScanOrder::Folder);
+                            ScanOrder order = ScanOrder::Folder, bool subfolders = false);
 
 // Every name that the two searches deliver in the current folder ("*.mp3"
 // names first, then "*.m4a"), each search run once over the whole folder.
@@ -65,6 +87,14 @@ void TakeInOrder(NameTable& table, int limit, std::vector<std::string> names);
 // is for a report of the press, never part of it. A search that fails ends
 // its pass as the search's end does.
 std::vector<std::string> NamesLeftOut(const NameTable& table);
+
+// A name without the folders before it ("Кино/Группа крови.mp3" gives
+// "Группа крови.mp3").
+inline std::string_view BareName(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
 
 // The name in slot k, 1 <= k <= MusicFilesCeiling.
 const std::string& FileName(const NameTable& table, int k);

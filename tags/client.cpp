@@ -236,7 +236,7 @@ FromFileNameTable FillFromFileNames(const NameTable& names, TrackTextTable& text
     for (int k = 1; k <= names.count; ++k) {
         TrackNumbers& track = numbers[k - 1];
         from[k - 1] = FillFromFileName(texts[k - 1], track.trackNumber, track.discNumber,
-                                       TextsFromFileName(FileName(names, k)));
+                                       TextsFromFileName(BareName(FileName(names, k))));
     }
     return from;
 }

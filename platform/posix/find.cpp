@@ -102,13 +102,17 @@ int AttributesOf(DIR* dir, const dirent& entry)
     if (entry.d_name[0] == '.')
         attr |= faHidden;
     bool isDirectory = entry.d_type == DT_DIR;
+    bool isLink = entry.d_type == DT_LNK;
     if (entry.d_type == DT_UNKNOWN) {
         struct stat st {};
-        isDirectory = fstatat(dirfd(dir), entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                      S_ISDIR(st.st_mode);
+        const bool known = fstatat(dirfd(dir), entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+        isDirectory = known && S_ISDIR(st.st_mode);
+        isLink = known && S_ISLNK(st.st_mode);
     }
     if (isDirectory)
         attr |= faDirectory;
+    if (isLink)
+        attr |= faSymLink;
     return attr;
 }
 

@@ -814,6 +814,23 @@ std::vector<LanguageCase> LanguageCases()
          testing::AllOf(StartsWith("Использование: drumo-itunesdb-cli [ПАРАМЕТРЫ] [ПАПКА]\n"),
                         HasSubstr("Код выхода: 0 — записано, 1 — ошибка, 2 — неверный вызов.\n")),
          IsEmpty(), -1},
+#ifndef _WIN32  // Linux only: a name holding ":"
+        // With --subfolders -v tells what it passed over, and why.
+        {"SubfoldersPassedOver",
+         [](const fs::path& card) {
+             test::MakeDatabaseFolders(card);
+             fs::create_directory(card / test::NamePath("Кино"));
+             test::WriteFile(card / test::NamePath("Кино/Группа крови.mp3"));
+             test::WriteFile(card / test::NamePath("Кино/a:b.mp3"));
+         },
+         {"-v", "--subfolders"}, 0,
+         StartsWith("1\tMPEG\tКино/Группа крови.mp3\nleft out: 0 names beyond 25\n"
+                    "passed over: 1 entry\n\tКино/a:b.mp3: its name holds \":\"\nwritten: "),
+         IsEmpty(),
+         StartsWith("1\tMPEG\tКино/Группа крови.mp3\nпропущено: 0 имён сверх 25\n"
+                    "не взято: 1 имя\n\tКино/a:b.mp3: в имени есть «:»\n"),
+         IsEmpty(), 3909},
+#endif
         {"UnknownOption", CardWithSong, {"--frob"}, 2, IsEmpty(),
          prefix + "unknown option '--frob'\nTry 'drumo-itunesdb-cli --help'.\n", IsEmpty(),
          prefix + "неизвестный параметр «--frob»\nСправка: «drumo-itunesdb-cli --help».\n", -1},

@@ -18,6 +18,28 @@ gchar* CopyOrUnset(const std::string& text)
 
 }  // namespace
 
+bool FilesFoundByGpod(const std::string& path, const std::string& card,
+                      std::vector<std::string>& files, std::string& error)
+{
+    files.clear();
+    GError* gerror = nullptr;
+    Itdb_iTunesDB* itdb = itdb_parse_file(path.c_str(), &gerror);
+    if (itdb == nullptr) {
+        error = gerror != nullptr ? Text(gerror->message) : "libgpod returned no database";
+        if (gerror != nullptr)
+            g_error_free(gerror);
+        return false;
+    }
+    itdb_set_mountpoint(itdb, card.c_str());
+    for (GList* node = itdb->tracks; node != nullptr; node = node->next) {
+        gchar* file = itdb_filename_on_ipod(static_cast<Itdb_Track*>(node->data));
+        files.push_back(Text(file));
+        g_free(file);
+    }
+    itdb_free(itdb);
+    return true;
+}
+
 bool ReadWithGpod(const std::string& path, GpodDatabase& database, std::string& error)
 {
     database = GpodDatabase{};

@@ -57,6 +57,14 @@ struct GpodTrackToWrite {
     std::string location;      // with ":" separators
 };
 
+// The file that libgpod finds on the card at `card` for each track of the
+// database at `path`, in database order (itdb_filename_on_ipod: the location
+// with "/" for ":", below the card, each part matched as libgpod matches it);
+// an empty text where it finds none. False, with libgpod's message in
+// `error`, when it cannot read the database.
+bool FilesFoundByGpod(const std::string& path, const std::string& card,
+                      std::vector<std::string>& files, std::string& error);
+
 // Writes a database with libgpod for the card folder `card`, whose folder
 // iTunes/iTunes_Control/iTunes must exist: the layout of the phones, for
 // which libgpod writes big-endian with UTF-8 texts. The tracks go into the
