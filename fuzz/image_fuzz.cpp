@@ -115,15 +115,22 @@ std::size_t TrackDataset(const View& v, std::size_t d, const NameTable& names, i
         Require(Be32(v, p + 12) == 6, "track string record count", p);
         Require(Be32(v, p + 16) == static_cast<std::uint32_t>(2 * k + 175), "track identifier", p);
         Require(Be32(v, p + 104) == (mpeg ? 13u : 188u), "track media value", p);
+        // A slot may hold a path below the card's root ("Кино/Песня.mp3",
+        // from --subfolders): the title is its last part, the location every
+        // part after a ":".
+        const std::string title = name.substr(name.rfind('/') + 1);
+        std::string location = ":" + name;
+        std::replace(location.begin(), location.end(), '/', ':');
         std::size_t q = p + 244;
-        q += StringRecord(v, q, 1, name);
+        q += StringRecord(v, q, 1, title);
         q += StringRecord(v, q, 4, "ASD");
         q += StringRecord(v, q, 3, "QEV Company prog");
         q += StringRecord(v, q, 5, "Genre");
         q += StringRecord(v, q, 6, mpeg ? "MPEG audio file" : "ACC audio file");
-        q += StringRecord(v, q, 2, ":" + name);
+        q += StringRecord(v, q, 2, location);
         Require(q - p == size, "track item total = header + its string records", p);
-        Require(size == (mpeg ? 524u : 523u) + 2 * name.size(), "track size from the name", p);
+        Require(size == (mpeg ? 524u : 523u) + title.size() + name.size(),
+                "track size from the name", p);
         p = q;
     }
     Require(p - d == total, "track dataset total = what it encloses", d);
