@@ -6,7 +6,8 @@
 #include "itdb/read.h"
 #include "output/press.h"
 #include "output/press_report.h"
-#include "scan/order.h"
+#include "platform/errors.h"
+#include "scan/subfolders.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,77 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A path's bytes as UTF-8: on Windows converted from UTF-16, elsewhere the
-// name's bytes as they are.
-std::string Utf8(const fs::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 fs::path FromUtf8(const std::string& text)
 {
     return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-// Whether `name` ends in ".mp3" or ".m4a", in any case of its ASCII letters,
-// as the scan's match takes them.
-bool IsMusicName(std::string_view name)
-{
-    if (name.size() < 5 || name[name.size() - 4] != '.')
-        return false;
-    std::string ending(name.substr(name.size() - 3));
-    for (char& c : ending)
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    return ending == "mp3" || ending == "m4a";
-}
-
-// Whether `name` is the database's own folder, which holds another writer's
-// music when it holds any: FAT and NTFS take its name in any case.
-bool IsDatabaseFolder(std::string_view name)
-{
-    static constexpr std::string_view kFolder = "itunes";
-    if (name.size() != kFolder.size())
-        return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a')
-                                                        : name[i];
-        if (c != kFolder[i])
-            return false;
-    }
-    return true;
-}
-
-// The music files of `folder` ("" for the card's root) and of the folders
-// below it, as paths below the root with "/" between folders: a folder's
-// files in the natural order of their names, then its subfolders in that
-// order. Links to folders are not followed, so that no folder is read
-// twice; a folder that cannot be read adds nothing. The root's own
-// database folder is left out.
-void CollectMusicFiles(const std::string& folder, std::vector<std::string>& files)
-{
-    std::error_code error;
-    fs::directory_iterator entries(folder.empty() ? fs::path(".") : FromUtf8(folder), error);
-    if (error)
-        return;
-    std::vector<std::string> names, folders;
-    for (const fs::directory_entry& entry : entries) {
-        const std::string name = Utf8(entry.path().filename());
-        std::error_code kindError;
-        if (entry.is_symlink(kindError) ? false : entry.is_directory(kindError)) {
-            if (!(folder.empty() && IsDatabaseFolder(name)))
-                folders.push_back(name);
-        } else if (IsMusicName(name) && entry.is_regular_file(kindError)) {
-            names.push_back(name);
-        }
-    }
-    std::sort(names.begin(), names.end(), NameBefore);
-    std::sort(folders.begin(), folders.end(), NameBefore);
-    const std::string prefix = folder.empty() ? std::string() : folder + "/";
-    for (const std::string& name : names)
-        files.push_back(prefix + name);
-    for (const std::string& name : folders)
-        CollectMusicFiles(prefix + name, files);
 }
 
 // The database file's bytes; nullopt when there is none.
@@ -158,8 +91,14 @@ int CheckCard()
     std::optional<DatabaseReading> reading;
     if (bytes)
         reading = ReadDatabase(*bytes);
+    // The music files as --subfolders takes them, in the natural order; a
+    // card folder that cannot be read lists none.
     std::vector<std::string> musicFiles;
-    CollectMusicFiles({}, musicFiles);
+    std::vector<PassedOver> passedOver;
+    try {
+        musicFiles = MusicPathsBelow(ScanOrder::Name, passedOver);
+    } catch (const Exception&) {
+    }
     const CheckOutcome outcome = DecideCheck(reading, musicFiles, [](const std::string& path) {
         std::error_code error;
         return fs::is_regular_file(FromUtf8(path), error);
