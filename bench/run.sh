@@ -11,8 +11,6 @@
 #       --in PARENT, --audio-mb M, --picture-kb K)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-. "$root/scripts/deps.sh"
-drumo_install_missing "${drumo_bench_packages[@]}"
 tags_only=false
 if [ "${1:-}" = --tags ]; then
     tags_only=true
@@ -20,9 +18,7 @@ if [ "${1:-}" = --tags ]; then
 fi
 
 build="$root/build-bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DDRUMO_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" >/dev/null
+"$root/scripts/bench-build.sh" "$build"
 
 echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)"
 if $tags_only; then
