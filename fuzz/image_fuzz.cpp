@@ -3,13 +3,19 @@
 // ends, every enclosing length equal to what it encloses, the identifiers
 // and counts in agreement, and nothing beyond the image's end.
 //
-// Input: one byte n (1 + byte % 25 names), then per name a 16-bit
+// Input: one byte n (1 + byte % 255 names), then per name a 16-bit
 // little-endian length and that many bytes (cut short where the input
-// ends; names the input does not reach are empty).
+// ends; names the input does not reach are empty). What input is left
+// gives the tracks' texts and numbers, as a press with tags has them: per
+// track four texts (a length byte and that many bytes: title, artist,
+// album, genre; empty keeps the fixed text) and nine 32-bit little-endian
+// numbers (0 keeps the fixed value), as far as the input reaches.
+#include "itdb/format.h"
 #include "itdb/image.h"
 #include "scan/scan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +28,8 @@
 namespace {
 
 using drumo::NameTable;
+using drumo::TrackNumbers;
+using drumo::TrackTexts;
 
 [[noreturn]] void Broken(const char* what, std::size_t offset)
 {
@@ -101,7 +109,38 @@ bool IsMpeg(const std::string& name)
 }
 
 // The track dataset at `d`; returns its length.
-std::size_t TrackDataset(const View& v, std::size_t d, const NameTable& names, int n)
+// The numbers of a track item: the fixed ones, or what the file gave.
+void TrackNumberFields(const View& v, std::size_t p, bool mpeg, const TrackNumbers& numbers)
+{
+    const auto given = [](std::uint32_t value, std::uint32_t fixed) {
+        return value != 0 ? value : fixed;
+    };
+    Require(Be32(v, p + 36) == numbers.fileSize, "track file size", p);
+    Require(Be32(v, p + 40) == given(numbers.length, 0x00FEFEFE), "track length", p);
+    Require(Be32(v, p + 44) == numbers.trackNumber, "track number", p);
+    Require(Be32(v, p + 48) == numbers.trackCount, "track count", p);
+    Require(Be32(v, p + 52) == numbers.year, "track year", p);
+    Require(Be32(v, p + 56) == numbers.bitRate, "track bit rate", p);
+    const std::uint32_t rate = numbers.sampleRate;
+    Require(Be32(v, p + 60) == (rate != 0 && rate < 65536 ? rate << 16 : 0),
+            "track sample rate as 16.16", p);
+    Require(Be32(v, p + 92) == numbers.discNumber, "track disc number", p);
+    Require(Be32(v, p + 96) == numbers.discCount, "track disc count", p);
+    // 44100.0 and 32000.0 as IEEE singles.
+    const std::uint32_t fixedRate = mpeg ? 0x472C4400u : 0x46FA0000u;
+    Require(Be32(v, p + 136) ==
+                (rate != 0 ? std::bit_cast<std::uint32_t>(static_cast<float>(rate)) : fixedRate),
+            "track sample rate as a single", p);
+}
+
+std::string_view OrFixed(const std::string& text, std::string_view fixed)
+{
+    return text.empty() ? fixed : std::string_view(text);
+}
+
+std::size_t TrackDataset(const View& v, std::size_t d, const NameTable& names,
+                         const drumo::TrackTextTable& texts,
+                         const drumo::TrackNumberTable& numbers, int n)
 {
     const std::uint32_t total = Head(v, d, "dshm", 96);
     Require(Be32(v, d + 12) == 1, "track dataset type", d);
@@ -121,16 +160,24 @@ std::size_t TrackDataset(const View& v, std::size_t d, const NameTable& names, i
         const std::string title = name.substr(name.rfind('/') + 1);
         std::string location = ":" + name;
         std::replace(location.begin(), location.end(), '/', ':');
+        TrackNumberFields(v, p, mpeg, numbers[static_cast<std::size_t>(k - 1)]);
+        const TrackTexts& given = texts[static_cast<std::size_t>(k - 1)];
+        const std::string_view shown[] = {
+            OrFixed(given.title, title), OrFixed(given.artist, "ASD"),
+            OrFixed(given.album, "QEV Company prog"), OrFixed(given.genre, "Genre")};
         std::size_t q = p + 244;
-        q += StringRecord(v, q, 1, title);
-        q += StringRecord(v, q, 4, "ASD");
-        q += StringRecord(v, q, 3, "QEV Company prog");
-        q += StringRecord(v, q, 5, "Genre");
+        q += StringRecord(v, q, 1, shown[0]);
+        q += StringRecord(v, q, 4, shown[1]);
+        q += StringRecord(v, q, 3, shown[2]);
+        q += StringRecord(v, q, 5, shown[3]);
         q += StringRecord(v, q, 6, mpeg ? "MPEG audio file" : "ACC audio file");
         q += StringRecord(v, q, 2, location);
         Require(q - p == size, "track item total = header + its string records", p);
-        Require(size == (mpeg ? 524u : 523u) + title.size() + name.size(),
-                "track size from the name", p);
+        std::size_t textBytes = 0;
+        for (const std::string_view text : shown)
+            textBytes += text.size();
+        Require(size == (mpeg ? 500u : 499u) + textBytes + name.size(),
+                "track size from the name and the texts", p);
         p = q;
     }
     Require(p - d == total, "track dataset total = what it encloses", d);
@@ -179,7 +226,8 @@ std::size_t PlaylistDataset(const View& v, std::size_t d, std::uint32_t type,
     return total;
 }
 
-void CheckImage(const drumo::Image& image, const NameTable& names, int n)
+void CheckImage(const drumo::Image& image, const NameTable& names,
+                const drumo::TrackTextTable& texts, const drumo::TrackNumberTable& numbers, int n)
 {
     const std::size_t length = drumo::ImageLength(image);
     const auto bytes = drumo::ImageBytes(image);
@@ -194,7 +242,7 @@ void CheckImage(const drumo::Image& image, const NameTable& names, int n)
     Require(Head(v, 0, "dbhm", 104) == length, "header total = image length", 0);
     Require(Be32(v, 20) == 3, "dataset count", 0);
     std::size_t p = 104;
-    p += TrackDataset(v, p, names, n);
+    p += TrackDataset(v, p, names, texts, numbers, n);
     const std::size_t first = p;
     p += PlaylistDataset(v, p, 3, names, n);
     const std::size_t second = p;
@@ -213,7 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return -1;  // not worth keeping in the corpus
     NameTable names;
-    const int n = 1 + data[0] % drumo::MaxMusicFiles;
+    const int n = 1 + data[0] % drumo::MusicFilesCeiling;
     std::size_t at = 1;
     for (int k = 0; k < n; ++k) {
         if (size - at < 2)
@@ -227,23 +275,62 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Slots past the count must not be read: give them names that would
     // change the image if they were.
-    for (int k = n; k < drumo::MaxMusicFiles; ++k)
+    for (int k = n; k < drumo::MusicFilesCeiling; ++k)
         names.slots[static_cast<std::size_t>(k)] = "unused slot.mp3";
     names.count = static_cast<std::uint8_t>(n);
 
+    // What is left: the texts and numbers, track by track.
+    static drumo::TrackTextTable texts;
+    static drumo::TrackNumberTable numbers;
+    texts = {};
+    numbers = {};
+    const auto text = [&](std::string& into) {
+        if (at < size) {
+            const std::size_t stated = data[at++];
+            const std::size_t length = std::min(stated, size - at);
+            into.assign(reinterpret_cast<const char*>(data) + at, length);
+            at += length;
+        }
+    };
+    const auto number = [&](std::uint32_t& into) {
+        for (int b = 0; b < 4 && at < size; ++b)
+            into |= std::uint32_t{data[at++]} << (8 * b);
+    };
+    for (std::size_t k = 0; k < static_cast<std::size_t>(n) && at < size; ++k) {
+        TrackTexts& t = texts[k];
+        for (std::string* field : {&t.title, &t.artist, &t.album, &t.genre})
+            text(*field);
+        TrackNumbers& m = numbers[k];
+        for (std::uint32_t* field : {&m.fileSize, &m.length, &m.trackNumber, &m.trackCount, &m.year,
+                                     &m.bitRate, &m.sampleRate, &m.discNumber, &m.discCount})
+            number(*field);
+    }
+    // Tracks past the count must not be read either.
+    for (std::size_t k = static_cast<std::size_t>(n); k < texts.size(); ++k) {
+        texts[k].title = "unused texts";
+        numbers[k].year = 1999;
+    }
+
     drumo::Image image;
-    drumo::BuildImage(image, names, static_cast<std::uint8_t>(n));
-    CheckImage(image, names, n);
+    drumo::BuildImage(image, names, static_cast<std::uint8_t>(n), texts, numbers);
+    CheckImage(image, names, texts, numbers, n);
+    // Within the bound that sizes the buffer, for names no longer than a
+    // folder delivers.
+    const bool deliverable =
+        std::all_of(names.slots.begin(), names.slots.begin() + n,
+                    [](const std::string& name) { return name.size() <= drumo::format::LongestNameBytes; });
+    Require(!deliverable || drumo::ImageLength(image) <= drumo::format::LargestImageLength(n),
+            "the image within its computed bound", drumo::ImageLength(image));
 
     // A build into an image left over from another one gives the same bytes.
     drumo::Image reused;
     reused.buffer.assign(drumo::ImageLength(image) + 4096, 0xA5);
     reused.position = 12345;
-    drumo::BuildImage(reused, names, static_cast<std::uint8_t>(n));
+    drumo::BuildImage(reused, names, static_cast<std::uint8_t>(n), texts, numbers);
     const auto a = drumo::ImageBytes(image);
     const auto b = drumo::ImageBytes(reused);
     Require(std::equal(a.begin(), a.end(), b.begin(), b.end()),
             "a build depends on what the image held before", 0);
-    CheckImage(reused, names, n);
+    CheckImage(reused, names, texts, numbers, n);
     return 0;
 }

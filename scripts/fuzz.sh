@@ -2,7 +2,8 @@
 # Builds the fuzz targets with Clang's libFuzzer (with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for its share of a bounded time,
 # on a copy of its seed corpus:
-#  - drumo_image_fuzz: name tables through the image builder (fuzz/corpus),
+#  - drumo_image_fuzz: name tables of up to 255 names, with the texts and
+#    numbers a press with tags gives, through the image builder (fuzz/corpus),
 #  - drumo_tag_text_fuzz: bytes through the tag text's code-page reading and
 #    cleaning, and as a file's name through the texts it gives
 #    (fuzz/corpus-tags),
