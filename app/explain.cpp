@@ -76,9 +76,18 @@ std::string ExplainMissingFolder()
                       {FolderPathShown(), Shown(CardFolder())});
 }
 
-// Code 5: a folder at the database's name, or a file that may not be written.
+// Code 5: the card's folder that may not be listed, a folder at the
+// database's name, or a file that may not be written.
 std::string ExplainDenied()
 {
+    std::error_code listing;
+    fs::directory_iterator(CardFolder(), listing);
+    if (listing == std::errc::permission_denied)
+        return Substitute(Translated("The card's folder \"%1\" may not be read, so its music cannot "
+                                     "be found: it belongs to another user, or its permissions "
+                                     "forbid listing it. Allow reading it (or change its owner) "
+                                     "and press again."),
+                          {Shown(CardFolder())});
     const fs::path database = CardFolder() / FromUtf8(FolderPathShown()) / "iTunesdb";
     std::error_code error;
     if (fs::is_directory(fs::symlink_status(database, error)))

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <libintl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -192,6 +194,41 @@ std::vector<Row> Rows()
 
 INSTANTIATE_TEST_SUITE_P(Rows, Explained, testing::ValuesIn(Rows()),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A card folder that the user may not list: the scan is what was refused,
+// and the explanation says so rather than blaming the database. Explained
+// as a user whom permissions bind (the superuser becomes nobody).
+TEST(ExplainedDenied, AnUnreadableCardFolderIsNamed)
+{
+    InUserLanguage();
+    test::TempFolder temp;
+    const fs::path card = temp.path / "card";
+    fs::create_directory(card);
+    test::MakeDatabaseFolders(card);
+    fs::permissions(temp.path, fs::perms::all);
+    fs::permissions(card, fs::perms::owner_write | fs::perms::owner_exec |
+                              fs::perms::group_exec | fs::perms::others_exec);
+    const std::string expected = Russian() ? "нельзя прочитать" : "may not be read";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(100);
+        if (chdir(card.c_str()) != 0)
+            _exit(101);
+        const std::string explanation = ExplainFailure(EInOutError(ioAccessDenied, EACCES));
+        const bool named = explanation.find(expected) != std::string::npos &&
+                           explanation.find(card.string()) != std::string::npos;
+        _exit(named ? 0 : 102);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    fs::permissions(card, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "100/101: could not become the user or enter the card; 102: the explanation names "
+           "something else";
+}
 
 // In Russian the system's reason is the system's Russian one.
 TEST(ExplainedReason, FollowsTheLocale)
