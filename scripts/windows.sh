@@ -18,7 +18,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 tests=ON
 [ "${2:-}" = --no-tests ] && tests=OFF
-if (($# < 1 || $# > 2)) || { (($# == 2)) && [ "$tests" = ON ]; }; then
+if (($# < 1 || $# > 2)) || [[ $1 == -* ]] || { (($# == 2)) && [ "$tests" = ON ]; }; then
     echo "usage: scripts/windows.sh OUTDIR [--no-tests]" >&2
     exit 2
 fi
