@@ -182,9 +182,11 @@ bool Measure(const std::filesystem::path& parent, int others, Placement placemen
         });
     bool met = Report("In process (CreateDatabase vs floor_press())", inProcess, bytes);
 
+    // clang-format off
     const Compared programs = Compare(
         rounds, [&] { return Spawn({kCliPath, "-C", card.string()}); },
         [&] { return Spawn({kFloorPressPath, card.string()}); });
+    // clang-format on
     if (DatabaseLength(card) != bytes)
         Fail("the database changed length");
     met = Report("As programs (drumo-itunesdb-cli -C DIR vs floor_press DIR)", programs, bytes) &&

@@ -229,9 +229,11 @@ int main(int argc, char* argv[])
                 card.string().c_str(), kMusicFiles, static_cast<double>(total) / 1e6, audioMb,
                 pictureKb > 0 ? kMusicFiles / 3 : 0, pictureKb, tagged.size(), plain.size());
 
+    // clang-format off
     const Compared programs = Compare(
         rounds, [&] { return Spawn({kCliPath, "--tags", "-C", card.string()}); },
         [&] { return Spawn({kCliPath, "-C", card.string()}); });
+    // clang-format on
     const bool met =
         Report("As programs (drumo-itunesdb-cli --tags -C DIR vs -C DIR)", programs, kTarget);
     const auto inProcess = [](const drumo::PressOptions& options) {

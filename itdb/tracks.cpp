@@ -77,12 +77,14 @@ std::uint32_t RateAsSingle(std::uint32_t rate)
 // the others keep the fixed values already stored.
 void PutTrackNumbers(Image& image, std::size_t p, const TrackNumbers& numbers)
 {
+    // clang-format off
     const std::pair<std::size_t, std::uint32_t> fields[] = {
         {TrackFileSizeAt, numbers.fileSize},     {TrackLengthAt, numbers.length},
         {TrackNumberAt, numbers.trackNumber},    {TrackCountAt, numbers.trackCount},
         {TrackYearAt, numbers.year},             {TrackBitRateAt, numbers.bitRate},
         {TrackDiscNumberAt, numbers.discNumber}, {TrackDiscCountAt, numbers.discCount},
     };
+    // clang-format on
     for (const auto& [at, value] : fields) {
         if (value != 0)
             PutBE32(image, p + at, value);

@@ -36,6 +36,10 @@ drumo_test_packages=(
 # build or the tests.
 drumo_bench_packages=(libbenchmark-dev xvfb libx11-dev)
 
+# Only for scripts/format.sh: the clang-format whose layout .clang-format
+# describes (other versions lay some lines out differently).
+drumo_format_packages=(clang-format-14)
+
 # Only for the Windows programs (scripts/windows.sh): the MinGW-w64 compilers
 # (the -win32 ones, whose programs start on Windows XP), GoogleTest's
 # sources, Wine to run the tests, and zip. The window's test runs on Xvfb

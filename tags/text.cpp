@@ -15,6 +15,7 @@ namespace {
 
 // Code page 1251, bytes 80-FF. 98 is unassigned; Windows reads it as U+0098
 // (a control character, which the cleaning turns into a space).
+// clang-format off
 constexpr std::array<char16_t, 128> kCp1251High = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
@@ -33,6 +34,7 @@ constexpr std::array<char16_t, 128> kCp1251High = {
     0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
+// clang-format on
 
 // Windows-1252, bytes 80-9F: what Western writers put there (Latin-1 has
 // control characters, which no tag means). 81, 8D, 8F, 90 and 9D are

@@ -283,15 +283,19 @@ testing::Matcher<std::string> VerboseOneSong()
 // on standard error, exit status 2, no press.
 CliCase WrongUsage(const char* label, std::vector<std::string> args, const std::string& fault)
 {
+    // clang-format off
     return {label, CardWithSong, std::move(args), true, 2, IsEmpty(),
             "drumo-itunesdb-cli: " + fault + "\nTry 'drumo-itunesdb-cli --help'.\n", -1};
+    // clang-format on
 }
 
 // A FOLDER (or -C) that cannot be entered, started in the card: no press.
 CliCase FolderRefused(const char* label, std::vector<std::string> args, const std::string& folder)
 {
+    // clang-format off
     return {label, CardWithSong, std::move(args), true, 1, IsEmpty(),
             StartsWith("drumo-itunesdb-cli: cannot change to folder \"" + folder + "\": "), -1};
+    // clang-format on
 }
 
 // A failure's line, the message with its ".", and under it what it means on
@@ -324,6 +328,7 @@ std::vector<CliCase> Cases()
     const testing::Matcher<std::string> kITunesControlMissing = FailureSaid(
         "Invalid filename.", {"\nThe folder \"iTunes_Control\" is missing in \"",
                               "iTunes\": the database goes into iTunes"});
+    // clang-format off
     return {
         {"SuccessIsSilent", CardWithSong, {}, true, 0, IsEmpty(), IsEmpty(), 3862},
         {"NoMusicLeavesANote", noMusic, {}, true, 0, IsEmpty(), kNoMusicNote, 0},
@@ -457,6 +462,7 @@ std::vector<CliCase> Cases()
          IsEmpty(), IsEmpty(), 3858},
         WrongUsage("SecondFolderAfterDoubleDash", {".", "--", "-v"}, "unexpected argument '-v'"),
     };
+    // clang-format on
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Cli, testing::ValuesIn(Cases()),
@@ -652,6 +658,7 @@ std::vector<CliCase> CheckCases()
     };
     const std::string kino = "\xd0\x9a\xd0\xb8\xd0\xbd\xd0\xbe";  // Кино
     const std::string prefix = "drumo-itunesdb-cli: ";
+    // clang-format off
     return {
         {"Agrees", card({"song.mp3", "tune.m4a"}, {"song.mp3", "tune.m4a"}), {"--check"}, true, 0,
          track(1, "song.mp3", "present") + track(2, "tune.m4a", "present") +
@@ -733,6 +740,7 @@ std::vector<CliCase> CheckCases()
         {"CheckWithAnotherOption", CardWithSong, {"--check", "--frob"}, true, 2, IsEmpty(),
          prefix + "unknown option '--frob'\nTry 'drumo-itunesdb-cli --help'.\n", -1},
     };
+    // clang-format on
 }
 
 INSTANTIATE_TEST_SUITE_P(Check, Cli, testing::ValuesIn(CheckCases()),
@@ -808,6 +816,7 @@ std::vector<LanguageCase> LanguageCases()
     };
     const long checkedLength = static_cast<long>(checkedImage.size());
     const std::string prefix = "drumo-itunesdb-cli: ";
+    // clang-format off
     return {
         {"Help", CardWithSong, {"--help"}, 0,
          StartsWith("Usage: drumo-itunesdb-cli [OPTIONS] [FOLDER]\n"), IsEmpty(),
@@ -898,6 +907,7 @@ std::vector<LanguageCase> LanguageCases()
         {"SameDatabase", mixedNames, {}, 0, IsEmpty(), IsEmpty(), IsEmpty(), IsEmpty(), 4665,
          {{"ПЕСНЯ.mP3", test::Kind::Mpeg}, {"Песня.M4A", test::Kind::Aac}}},
     };
+    // clang-format on
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, CliLanguage, testing::ValuesIn(LanguageCases()),

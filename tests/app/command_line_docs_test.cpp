@@ -107,6 +107,7 @@ TEST_P(ManPage, DescribesTheOptionsOfTheTable)
     EXPECT_EQ(PageOptions(page, heading), OptionNamesOf(GetParam().program));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Pages, ManPage,
     testing::Values(
@@ -122,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+// clang-format on
 
 // The words that the completion offers for "-", and the short options
 // without a value that may stand before -C in a group.

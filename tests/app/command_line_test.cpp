@@ -76,15 +76,19 @@ TEST_P(ReadCommandLineTest, AsksWhatTheWordsSay)
 ReadCase Wrong(const char* label, unsigned programs, std::vector<std::string> words,
                std::string error, unsigned systems = kEverywhere)
 {
+    // clang-format off
     return {.label = label, .programs = programs, .words = std::move(words),
             .action = Action::WrongUsage, .error = std::move(error), .systems = systems};
+    // clang-format on
 }
 
 ReadCase Answer(const char* label, unsigned programs, std::vector<std::string> words,
                 Action action, unsigned systems = kEverywhere)
 {
+    // clang-format off
     return {.label = label, .programs = programs, .words = std::move(words), .action = action,
             .systems = systems};
+    // clang-format on
 }
 
 // The table's cases for the system the tests run on: a command line of
@@ -95,6 +99,7 @@ std::vector<ReadCase> ThisSystemsCases(std::vector<ReadCase> cases)
     return cases;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ReadCommandLineTest,
     testing::ValuesIn(ThisSystemsCases({
@@ -212,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
               "unknown option '--choose'", kWin32),
     })),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 // Every option of the table, in --help of each program that takes it and
 // of no other, with its help line; the usage first.

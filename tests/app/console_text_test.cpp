@@ -36,6 +36,7 @@ TEST_P(Utf8Bytes, AreWellFormedOrNot)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, Utf8Bytes,
     testing::Values(
@@ -62,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"LeadF5", "\xf5\x80\x80\x80", false},
         Utf8Case{"ByteFF", "\xff\xfe", false}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 // Each line of the listing is one name: a name's control characters are
 // escaped, every other byte kept.

@@ -132,6 +132,7 @@ TEST_P(Explained, NamesTheCauseOnTheCardUnderTheMessage)
 
 std::vector<Row> Rows()
 {
+    // clang-format off
     return {
         {"NoITunesFolder", kNoFolders, InOut(ioPathNotFound, ENOENT),
          {"The folder \"iTunes\" is missing in \"%CARD\"", "iTunes/iTunes_Control/iTunes",
@@ -190,6 +191,7 @@ std::vector<Row> Rows()
          {"The tag reader", "could not be started", "--tags"},
          {"Не удалось запустить чтение тегов", "--tags"}},
     };
+    // clang-format on
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Explained, testing::ValuesIn(Rows()),

@@ -224,11 +224,13 @@ void WindowTest::fontsResolved_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("family");   // the family it is given
 
+    // clang-format off
     QTest::newRow("the form, from its description") << "Form1" << "MS Sans Serif";
     QTest::newRow("the button, from its description") << "Button1" << "Comic Sans MS";
     QTest::newRow("installed sans-serif") << "described" << "DejaVu Sans";
     QTest::newRow("installed cursive") << "described" << "Z003";
     QTest::newRow("missing family") << "described" << "No Such Family 7f3a";
+    // clang-format on
 }
 
 void WindowTest::fontsResolved()
@@ -550,6 +552,7 @@ public:
     void FirstClick(drumo::TObject* Sender) { heard.emplace_back("FirstClick", Sender); }
 };
 
+// clang-format off
 constexpr drumo::TButtonDescription kTwoButtons[] = {
     {.Name = "Second", .Caption = "2", .Left = 0, .Top = 40, .Width = 80, .Height = 30,
      .ParentFont = true, .Font = {}, .TabOrder = 1,
@@ -568,6 +571,7 @@ constexpr drumo::TFormDescription kTwoButtonsForm = {
     .Font = {.Name = "DejaVu Sans", .Height = -11, .Color = drumo::clWindowText},
     .Buttons = kTwoButtons,
 };
+// clang-format on
 
 TTwoButtons::TTwoButtons()
 {

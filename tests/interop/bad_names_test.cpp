@@ -225,6 +225,7 @@ std::vector<BadNamesCase> BadNamesCases()
     const std::string zhe = "\xD0\x96";           // Cyrillic capital zhe, 2 bytes
     const std::string note = "\xE2\x99\xAB";      // beamed eighth notes, 3 bytes
     const std::string guitar = "\xF0\x9F\x8E\xB8";  // guitar, 4 bytes
+    // clang-format off
     return {
         {"NewlineAndTab",
          {{"line\nbreak.mp3", Pass::Mpeg},
@@ -273,6 +274,7 @@ std::vector<BadNamesCase> BadNamesCases()
           {"album.m4a", Pass::Aac, EntryType::Folder},
           {"song.mp3", Pass::Mpeg}}},
     };
+    // clang-format on
 }
 
 class BadNames : public testing::TestWithParam<BadNamesCase> {};
@@ -373,6 +375,7 @@ TEST_P(HundredThousandEntries, DatabaseIsTheComposedOneForTheFirstSongsInDirecto
     EXPECT_EQ(table.size(), std::min<std::size_t>(25, songs));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Folders, HundredThousandEntries,
     testing::Values(
@@ -392,6 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"song ", ".mp3", 10, Pass::Mpeg},
                    {"tune ", ".m4a", 10, Pass::Aac}}}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 }  // namespace
 }  // namespace drumo

@@ -56,6 +56,7 @@ const char* const kFfmpeg = "ffmpeg -nostdin -v error ";
 std::vector<MadeFile> Files()
 {
     const std::string ff = kFfmpeg;
+    // clang-format off
     return {
         // Constant bit rate with an Info header (ffmpeg writes one), tagged.
         {"cbr-info.mp3",
@@ -88,6 +89,7 @@ std::vector<MadeFile> Files()
         // 23 ms here.
         {"aac-3s.m4a", ff + "SINE3 -c:a aac -b:a 128k aac-3s.m4a", 3, 0.01, 0, 44100, 0, 0, 0, 0, 0},
     };
+    // clang-format on
 }
 
 // The sample rate as the big-endian single at offset 136 of the k-th

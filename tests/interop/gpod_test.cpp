@@ -107,6 +107,7 @@ TEST_P(ReadBackWithGpod, SeesEveryTrackAndTheMasterPlaylist)
     EXPECT_EQ(masters, 1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Presses, ReadBackWithGpod,
     testing::Values(GpodCase{"SingleSong", {"song.mp3"}, {}},
@@ -122,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GpodCase{"Limit255", Numbered("song ", 200, ".mp3"),
                              Numbered("tune ", 100, ".m4a"), 255}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 }  // namespace
 }  // namespace drumo

@@ -99,6 +99,7 @@ std::string LongName()
     return name;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, BuiltImages,
     testing::Values(
@@ -110,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"01.mp3", "02.m4a"},
                   {{"Группа крови", "Кино", "Группа крови", "Рок"}, {"", "Metallica", "", ""}}}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 struct WrittenCase {
     const char* label;

@@ -55,6 +55,7 @@ std::vector<test::Field> Numbered(std::vector<test::Field> fields, std::uint32_t
 std::vector<Song> Songs()
 {
     const std::string audio = test::MpegAudio();
+    // clang-format off
     return {
         {"Кино - Группа крови.mp3",
          test::Id3v2(3, {{"TIT2", Encoding::Latin1, "\xC3\xF0\xF3\xEF\xEF\xE0 \xEA\xF0\xEE\xE2\xE8"},
@@ -79,6 +80,7 @@ std::vector<Song> Songs()
         {"2Pac - Changes.mp3", audio, {"Changes", "2Pac", "", ""}, MpegAudioNumbers()},
         {"Track03.mp3", audio, {"Track03", "", "", ""}, MpegAudioNumbers()},
     };
+    // clang-format on
 }
 
 // The table the scan fills: MPEG names, then AAC names, each in the folder's
@@ -166,6 +168,7 @@ TEST_P(TagOrderPress, TakesTheFirstByAlbumThenName)
     const auto album = [&](const std::string& text) {
         return test::Id3v2(4, {{"TALB", Encoding::Utf8, text}}) + audio;
     };
+    // clang-format off
     const std::map<std::string, std::pair<std::string, std::string>> songs = {
         // name: the file's bytes, the album its tags give
         {"b.mp3", {album("Группа крови"), "Группа крови"}},
@@ -176,6 +179,7 @@ TEST_P(TagOrderPress, TakesTheFirstByAlbumThenName)
         {"0.mp3", {audio + test::Id3v1("Title", "", ""), ""}},
         {"2 e.m4a", {"not an MP4 file", ""}},
     };
+    // clang-format on
     test::TempFolder card;
     test::MakeDatabaseFolders(card.path);
     for (const auto& [name, song] : songs)
@@ -237,6 +241,7 @@ TEST(TagOrderNumbers, TracksOfAnAlbumByDiscThenNumber)
     EXPECT_EQ(locations, (std::vector<std::string>{":c.mp3", ":a.mp3", ":b.mp3"}));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Orders, TagOrderPress,
     testing::Values(
@@ -244,6 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         TagOrderCase{"FirstFour", 4, {"10 d.mp3", "b.mp3", "c.m4a", "a.mp3"}},
         TagOrderCase{"FirstOne", 1, {"10 d.mp3"}}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 // The largest image: 25 MPEG tracks of 765-byte names, titled by their
 // names, with 255-byte artist, album and genre texts and every number from
@@ -263,6 +269,7 @@ TEST(LargestImageWithTags, IsTheComposedOne)
         names.slots[names.count++] = name;
         texts[static_cast<std::size_t>(k - 1)] = {"", text, text, text};
         const auto u = static_cast<std::uint32_t>(k);
+        // clang-format off
         numbers[static_cast<std::size_t>(k - 1)] = {0xFFFFFFF0 + u, 0xFFFFFF00 + u, u, 25, 9999,
                                                     320, 48000, 9999, 9999};
         tracks.push_back({name, test::Kind::Mpeg, "", text, text, text,
@@ -276,6 +283,7 @@ TEST(LargestImageWithTags, IsTheComposedOne)
                            {92, test::B32(9999)},
                            {96, test::B32(9999)},
                            {136, test::Hex({0x47, 0x3B, 0x80, 0x00})}}});
+        // clang-format on
     }
     Image image;
     BuildImage(image, names, names.count, texts, numbers);

@@ -76,6 +76,7 @@ std::vector<NamesCase> Cases()
     std::vector<std::string> thirty;
     for (int i = 1; i <= 30; ++i)
         thirty.push_back(std::string(kPesnya) + " " + std::to_string(i) + (i % 3 ? ".mp3" : ".m4a"));
+    // clang-format off
     return {
         // The two names that one code page turned into the same "?????.mp3".
         {"Cyrillic", {std::string(kPesnya) + ".mp3", std::string(kVeter) + ".mp3",
@@ -98,6 +99,7 @@ std::vector<NamesCase> Cases()
         // More songs than the table takes: the first 25, MPEG names first.
         {"ThirtyOfThem", thirty},
     };
+    // clang-format on
 }
 
 // The table the scan must fill: the folder's listing (UTF-8) cut down to the

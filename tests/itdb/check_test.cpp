@@ -30,6 +30,7 @@ TEST_P(Locations, NamePathsBelowTheCardsRoot)
     EXPECT_EQ(LocationPath(GetParam().location), GetParam().path);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, Locations,
     testing::Values(LocationCase{":song.mp3", "song.mp3"},
@@ -50,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LocationCase{":.:song.mp3", ""},
                     LocationCase{":a/b.mp3", ""},
                     LocationCase{":a\\b.mp3", ""}));
+// clang-format on
 
 TEST(Locations, NulBytesNameNoFile)
 {
@@ -113,6 +115,7 @@ TEST_P(Check, DecidesFromTheReadingAndTheCard)
     EXPECT_EQ(asked, c.asked);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, Check,
     testing::Values(
@@ -147,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"TwoTracksOneFile", Reading({":a.mp3", ":a.mp3"}), {"a.mp3"}, {"a.mp3"},
                   {true, true}, {}, CheckAgrees, {"a.mp3", "a.mp3"}}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 }  // namespace
 }  // namespace drumo

@@ -329,6 +329,7 @@ TEST(TrackDataset, MpegNameOf255Characters)
     // Track size 524 + 2 * 255 = 1034, the track dataset 188 + 1034 = 1222;
     // the two playlist datasets of 1515 bytes follow from 1326.
     ASSERT_EQ(ImageLength(image), 4356u);
+    // clang-format off
     const Bytes expected = Compose(1326, {DatabaseHeader(4356),
                                           Dataset(104, 1222, 1),
                                           TrackList(200, 1),
@@ -339,6 +340,7 @@ TEST(TrackDataset, MpegNameOf255Characters)
                                           String(930, 5, 45, "Genre"),
                                           String(975, 6, 55, "MPEG audio file"),
                                           String(1030, 2, 296, ":" + name)});
+    // clang-format on
     EXPECT_TRUE(SameBytes(ImageBytes(image).first(1326), expected));
     EXPECT_EQ(Slice(ImageBytes(image), 1326, 16), Compose(16, {Dataset(0, 1515, 3)}));
     EXPECT_EQ(Slice(ImageBytes(image), 2841, 16), Compose(16, {Dataset(0, 1515, 2)}));

@@ -47,6 +47,7 @@ TEST_P(TrackNumbersImage, AreStoredAtTheirOffsets)
     EXPECT_TRUE(SameBytes(ImageBytes(image), Compose(expected.length, expected.records)));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Numbers, TrackNumbersImage,
     testing::Values(
@@ -95,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {40, Hex({0xFF, 0xFF, 0xFF, 0xFF})},
                      {52, Hex({0x00, 0x00, 0x27, 0x0F})}}}),
     [](const testing::TestParamInfo<NumbersCase>& info) { return info.param.label; });
+// clang-format on
 
 }  // namespace
 }  // namespace drumo

@@ -99,6 +99,7 @@ TEST_P(Images, BuiltReadBack)
     EXPECT_EQ(reading.tracks, ExpectedReading(tracks));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, Images,
     testing::Values(
@@ -112,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"TwentyFiveLongNames", ManyTracks(MaxMusicFiles, 255)},
         ImageCase{"LongestNames", ManyTracks(3, 3 * 255)}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 // ---------------------------------------------------------------------------
 // Damaged images: song.mp3 alone, whose records lie at offsets the tables
@@ -158,6 +160,7 @@ TEST_P(Damaged, StopsWhereItStopsMakingSense)
     EXPECT_EQ(WellFormed(reading), GetParam().fault == ReadFault::None);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, Damaged,
     testing::Values(
@@ -215,6 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"HeaderEndsAfterTheTracks", [](Bytes& b) { PutBE32(b, 8, 832); },
                    ReadFault::None, 0, ""}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 // Records the reader does not know inside the track item are passed over,
 // and a UTF-16 text is read as UTF-8.

@@ -77,6 +77,7 @@ constexpr Left kAfterRefusedClose = Left::NewDatabase;
 // The codes are the system's own (SystemCode: errno on Linux, GetLastError's
 // on Windows) and the error is the one the user sees on either. Every
 // failure before the move leaves the old database as it was.
+// clang-format off
 const FaultCase kFaultCases[] = {
     // The check of the old file refuses what its create would have refused.
     {"HeldWithoutSharing", {.checkError = test::SystemCode(EBUSY, 32)}, 32, "I/O error 32",
@@ -150,6 +151,7 @@ const FaultCase kFaultCases[] = {
     {"CloseRefused", {.closeError = test::SystemCode(EIO, 1117)}, 1, "I/O error 1",
      "I/O error 1.", 1, 3862, kAfterRefusedClose},
 };
+// clang-format on
 
 // The entries of the database's folder other than the database.
 std::vector<std::string> OthersBeside(const std::filesystem::path& database)

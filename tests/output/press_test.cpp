@@ -226,6 +226,7 @@ std::vector<FailureCase> FailureCases()
     const auto noEntries = [](const fs::path& folder) {
         return fs::directory_iterator(folder) == fs::directory_iterator();
     };
+    // clang-format off
     return {
         {"NoDatabaseFolders", [](const fs::path&) {}, 3, "Invalid filename",
          [](const fs::path& card) { EXPECT_FALSE(fs::exists(card / "iTunes")); }},
@@ -268,6 +269,7 @@ std::vector<FailureCase> FailureCases()
          [](const fs::path& card) { EXPECT_FALSE(fs::exists(card / "iTunes")); }},
 #endif
     };
+    // clang-format on
 }
 
 INSTANTIATE_TEST_SUITE_P(RealFiles, PressFailure, testing::ValuesIn(FailureCases()),

@@ -210,6 +210,7 @@ TEST_P(AtTheName, IsReplacedByTheDatabase)
     GetParam().checkOutside(outside.path);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Links, AtTheName,
     testing::Values(
@@ -249,6 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(fs::hard_link_count(outside / "song.mp3"), 1u);
                  }}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 // The rows of the failure table that permissions give, with real files,
 // pressed by a process that permissions bind (as root: a child that drops

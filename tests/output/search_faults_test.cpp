@@ -54,6 +54,7 @@ void PrintTo(const SearchFaultCase& c, std::ostream* out)
     *out << c.name;
 }
 
+// clang-format off
 const SearchFaultCase kSearchFaultCases[] = {
     {"FolderUnreadable", {.startError = test::SystemCode(EACCES, 5)}, 5, "File access denied."},
     {"NoHandleForTheFolder", {.startError = test::SystemCode(EMFILE, 4)}, 4,
@@ -65,6 +66,7 @@ const SearchFaultCase kSearchFaultCases[] = {
     {"ReadFailsAtOnce", {.failingRead = 1, .readError = test::SystemCode(EIO, 1117)}, 1117,
      "I/O error 1117."},
 };
+// clang-format on
 
 class SearchFault : public ::testing::TestWithParam<SearchFaultCase> {};
 

@@ -41,6 +41,7 @@ TEST_P(InOutErrorMessages, ErrorCarriesCodeAndMessage)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, InOutErrorMessages,
                          testing::Values(CodeMessage{2, "File not found"},
                                          CodeMessage{3, "Invalid filename"},
@@ -59,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Table, InOutErrorMessages,
                                          CodeMessage{1117, "I/O error 1117"},
                                          CodeMessage{0, "I/O error 0"}),
                          [](const auto& info) { return "Code" + std::to_string(info.param.code); });
+// clang-format on
 
 struct Display {
     const char* label;

@@ -42,6 +42,7 @@ TEST_P(NameOrder, PutsTheNamesInTheirOrder)
     EXPECT_EQ(sorted, names);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, NameOrder,
     testing::Values(
@@ -84,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                                            "x\xf4\x90\x80\x80"}},
         OrderCase{"InvalidBytesBetweenDigits", {"1\xff" "2", "1\xff" "10", "2\xff"}}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 // Different bytes never compare equal; the same bytes always do.
 TEST(NameOrder, EqualOnlyForTheSameBytes)

@@ -44,6 +44,7 @@ TEST_P(ScanInNameOrder, TakesTheFirstNamesOfAll)
     EXPECT_EQ(NamesLeftOut(table), c.beyond);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ScanInNameOrder,
     testing::Values(
@@ -63,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"a.m4a", "b.mp3"},
                       {"c.mp3", "d.m4a"}}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 // More names than the table holds: the table takes the ceiling's first.
 TEST(ScanInNameOrder, FillsTheLargestTable)

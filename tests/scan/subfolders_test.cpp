@@ -47,6 +47,7 @@ TEST_P(ScanWithSubfolders, TakesThePathsBelowTheRoot)
     EXPECT_TRUE(table.passedOver.empty());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Trees, ScanWithSubfolders,
     testing::Values(
@@ -67,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanOrder::Name,
                       {"Sub/ITUNES/z.mp3"}}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 }  // namespace
 }  // namespace drumo

@@ -48,6 +48,7 @@ std::string Zhe(int letters)
     return text;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, FileNameReading,
     testing::Values(
@@ -130,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"NotUtf8", "caf\xE9.mp3", "", "", ""},
         NameCase{"Empty", "", "", "", ""}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 struct FillCase {
     const char* label;
@@ -163,6 +165,7 @@ TEST_P(FillingFromTheName, FillsOnlyWhatNoTagGives)
     EXPECT_EQ(from, c.from);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, FillingFromTheName,
     testing::Values(
@@ -189,6 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"B", "A", "Album", "Rock"}, 0, 0, {true, true, false, false}},
         FillCase{"NameNotUtf8", {}, 0, 0, "01 caf\xE9.mp3", {}, 0, 0, {}}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 }  // namespace
 }  // namespace drumo

@@ -151,6 +151,7 @@ TEST_P(TagProtocolRefuses, TheMalformedBody)
     EXPECT_EQ(answer.texts.title, "kept");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Bodies, TagProtocolRefuses,
     testing::Values(
@@ -190,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"TextsBitRateOutOfRange", "T\x25\0\x04\0\x01\x86\xA1"s},  // 100001
         Malformed{"TextsRateOutOfRange", "T\x26\0\x04\0\x0F\x42\x41"s}),   // 1000001
     [](const testing::TestParamInfo<Malformed>& info) { return info.param.label; });
+// clang-format on
 
 }  // namespace
 }  // namespace drumo

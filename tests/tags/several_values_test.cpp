@@ -51,6 +51,7 @@ TEST_P(SeveralValues, GiveTheFirst)
     EXPECT_EQ(answer.numbers.discCount, c.discs);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Files, SeveralValues,
     testing::Values(
@@ -87,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "t.save(sys.argv[1])",
                     {"Кукушка", "Кино", "", ""}, 7, 9, 2, 0}),
     [](const testing::TestParamInfo<SeveralCase>& info) { return info.param.label; });
+// clang-format on
 
 }  // namespace
 }  // namespace drumo

@@ -28,6 +28,7 @@ TEST_P(EightBitText, ReadsAsExpected)
     EXPECT_EQ(DecodeEightBit(GetParam().bytes, GetParam().charset), GetParam().utf8);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, EightBitText,
     testing::Values(
@@ -89,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The text ends at the first NUL.
         DecodeCase{"UpToNul", std::string("Song\0junk\xF6", 10), TagCharset::Auto, "Song"}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 TEST(EightBitText, EveryByteIsOneCharacterInTheForcedReadings)
 {
@@ -141,6 +143,7 @@ std::string Zhe600()
     return text;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, Cleaning,
     testing::Values(
@@ -166,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         CleanCase{"NoSpaceLeftAtTheCut", std::string(254, 'x') + " " + std::string(10, 'y'),
                   std::string(254, 'x')}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 TEST(Cleaning, IsTheSameAppliedTwice)
 {

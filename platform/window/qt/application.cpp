@@ -136,11 +136,13 @@ void UseQtTranslations()
 std::vector<std::string> WithoutFrameworkOptions(const std::vector<std::string>& words)
 {
     // QGuiApplication's, QApplication's and the X11 platform's.
+    // clang-format off
     constexpr std::string_view kWithValue[] = {
         "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
         "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display", "geometry",
         "name", "title", "icon", "visual", "style", "stylesheet",
     };
+    // clang-format on
     constexpr std::string_view kFlags[] = {
         "reverse", "widgetcount", "testability", "nograb", "dograb", "sync", "cmap",
     };

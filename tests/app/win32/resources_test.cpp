@@ -111,6 +111,7 @@ TEST_P(VersionTexts, HoldTheirWords)
         EXPECT_NE(text.find(word), std::string::npos) << t.name << " = \"" << text << "\"";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, VersionTexts,
     testing::Values(RecordText{"FileVersion", {"1.1.0.0"}},
@@ -132,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "\xD0\xBD\xD0\xB0\xD0\xB6\xD0\xBC\xD0\xB8\xD1\x82\xD0\xB5",  // нажмите
                                 "\xD0\xBA\xD0\xBD\xD0\xBE\xD0\xBF\xD0\xBA\xD1\x83"}}),  // кнопку
     [](const testing::TestParamInfo<RecordText>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // The program's resources, loaded as data.
 class ProgramResources : public testing::Test {

@@ -117,6 +117,7 @@ TEST_P(SignalDuringPress, LeavesTheOldDatabaseAndEndsAsTheSignalDoes)
     EXPECT_TRUE(NewFilesBeside(card.Database()).empty());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Signals, SignalDuringPress,
     testing::Values(SignalCase{"Terminate", SIGTERM, false, false},
@@ -125,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{"HangUpIgnored", SIGHUP, true, false},
                     SignalCase{"Kill", SIGKILL, false, true}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 // After a press the signals act as they did before it.
 TEST(SignalAfterPress, EndsTheProgramAsBefore)

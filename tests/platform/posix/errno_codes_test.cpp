@@ -24,12 +24,14 @@ void PrintTo(const ErrnoCode& c, std::ostream* out)
 }
 
 // The errno values with a fixed code.
+// clang-format off
 const ErrnoCode kFixedCodes[] = {
     {ENOENT, "ENOENT", 3},   {ENOTDIR, "ENOTDIR", 3}, {EACCES, "EACCES", 5},
     {EPERM, "EPERM", 5},     {EISDIR, "EISDIR", 5},   {EMFILE, "EMFILE", 4},
     {ENFILE, "ENFILE", 4},   {EROFS, "EROFS", 19},    {ETXTBSY, "ETXTBSY", 32},
     {EBUSY, "EBUSY", 32},    {ENOSPC, "ENOSPC", 112}, {EDQUOT, "EDQUOT", 112},
 };
+// clang-format on
 
 class ErrnoCodes : public testing::TestWithParam<ErrnoCode> {};
 

@@ -35,6 +35,7 @@ TEST_P(Patterns, MatchAsTheSearchDoes)
     EXPECT_EQ(MatchesPattern(GetParam().name, GetParam().pattern), GetParam().matches);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, Patterns,
     testing::Values(PatternCase{"song.mp3", "*.mp3", true},
@@ -75,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Only ASCII letters are folded: the bytes of other
                     // letters compare exactly.
                     PatternCase{"\xe0.mp3", "\xc0*", false}));
+// clang-format on
 
 struct MaskCase {
     const char* label;

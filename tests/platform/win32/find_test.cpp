@@ -63,6 +63,7 @@ protected:
         }
     }
 
+    // clang-format off
     static constexpr std::pair<const char*, DWORD> kEntries[] = {
         {"plain.mp3", FILE_ATTRIBUTE_ARCHIVE},
         {"readonly.mp3", FILE_ATTRIBUTE_READONLY},
@@ -70,6 +71,7 @@ protected:
         {"system.mp3", FILE_ATTRIBUTE_SYSTEM},
         {"folder.mp3", FILE_ATTRIBUTE_DIRECTORY},
     };
+    // clang-format on
 
     test::TempFolder temp_;
     test::CurrentFolder inside_{temp_.path};
@@ -222,6 +224,7 @@ TEST_P(UnpairedSurrogates, NamesWithOneArePassedOver)
     EXPECT_EQ(delivered, GetParam().delivered);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Entries, UnpairedSurrogates,
     testing::Values(
@@ -236,6 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {L"\xD83C\xDFB8.mp3", L"\x0439.mp3"},
                       {"\xf0\x9f\x8e\xb8.mp3", "\xd0\xb9.mp3"}}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 }  // namespace
 }  // namespace drumo
