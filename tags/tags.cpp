@@ -1,5 +1,6 @@
 #include "tags/tags.h"
 
+#include "tags/mpeg_frames.h"
 #include "tags/open.h"
 
 #include <taglib/apetag.h>
@@ -241,14 +242,14 @@ bool SteadyBitRate(TagLib::MPEG::File& file, const TagLib::MPEG::Properties& pro
     if (properties.xingHeader() != nullptr)
         return true;
     const long first = file.firstFrameOffset();
-    const long last = file.lastFrameOffset();
+    const long last = LastMpegFrame(file);
     if (first < 0 || last < first)
         return false;
     for (int quarter = 1; quarter <= 4; ++quarter) {
         // TagLib finds a frame only where another follows: near the end,
         // the last one.
         const long next =
-            quarter == 4 ? -1 : file.nextFrameOffset(first + (last - first) / 4 * quarter);
+            quarter == 4 ? -1 : NextMpegFrame(file, first + (last - first) / 4 * quarter);
         const long at = next < 0 || next > last ? last : next;
         const TagLib::MPEG::Header header(&file, at, false);
         if (!header.isValid() || header.bitrate() != properties.bitrate())
