@@ -4,6 +4,7 @@
 #include <taglib/apetag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/mpegheader.h>
+#include <taglib/xingheader.h>
 
 #include <algorithm>
 
@@ -98,6 +99,38 @@ long LastMpegFrame(TagLib::MPEG::File& file)
     else if (id3v1 >= 0)
         below = id3v1 - 1;
     return PreviousMpegFrame(file, below);
+}
+
+MpegAudio ReadMpegAudio(TagLib::MPEG::File& file)
+{
+    MpegAudio audio;
+    audio.firstFrame = file.firstFrameOffset();
+    if (audio.firstFrame < 0)
+        return audio;
+    const TagLib::MPEG::Header first(&file, audio.firstFrame, false);
+    file.seek(audio.firstFrame);
+    const TagLib::MPEG::XingHeader counts(
+        file.readBlock(static_cast<unsigned long>(first.frameLength())));
+    audio.counted = counts.isValid();
+    if (audio.counted && first.samplesPerFrame() > 0 && first.sampleRate() > 0) {
+        const double frameMilliseconds = first.samplesPerFrame() * 1000.0 / first.sampleRate();
+        const double length = frameMilliseconds * counts.totalFrames();
+        audio.lengthMilliseconds = static_cast<int>(length + 0.5);
+        audio.bitRate = static_cast<int>(counts.totalSize() * 8.0 / length + 0.5);
+    } else if (first.bitrate() > 0) {
+        // No count: a constant bit rate is assumed, the stream's length
+        // being from the first frame to the end of the last.
+        audio.bitRate = first.bitrate();
+        audio.lastFrame = LastMpegFrame(file);
+        if (audio.lastFrame >= 0) {
+            const TagLib::MPEG::Header last(&file, audio.lastFrame, false);
+            const long stream = audio.lastFrame - audio.firstFrame + last.frameLength();
+            if (stream > 0)
+                audio.lengthMilliseconds = static_cast<int>(stream * 8.0 / audio.bitRate + 0.5);
+        }
+    }
+    audio.sampleRate = first.sampleRate();
+    return audio;
 }
 
 }  // namespace drumo
