@@ -8,7 +8,7 @@
 #       --sizes A,B,...)
 #   bench/run.sh --tags [ARGS...]
 #       the press with --tags alone, ARGS going to it (--rounds N,
-#       --in PARENT, --audio-mb M, --picture-kb K)
+#       --in PARENT, --audio-mb M, --picture-kb K, --info)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 tags_only=false

@@ -7,9 +7,15 @@
 // parses whole before it reaches the texts.
 //
 //   tags_press [--rounds N] [--in PARENT] [--audio-mb M] [--picture-kb K]
+//              [--info]
 //
 // (defaults: 40 rounds, the system's temporary folder, 3 MB, 200 KB; a
-// picture of 0 KB is none).
+// picture of 0 KB is none). The frames are of a constant bit rate without
+// an Info header, so that the reader finds the stream's length from its
+// last frame and samples the frames between (the slower way, which lame -t
+// and old encoders make it take); with --info the first frame is an Info
+// header counting the frames and bytes, as lame and ffmpeg write by
+// default, and the reader reads no frame beyond it.
 //
 // Two comparisons, each over N rounds that alternate which of the two runs
 // first, after a few unmeasured rounds (so the files are in the page cache,
@@ -89,12 +95,36 @@ std::string Id3v2Tag(int n, std::size_t pictureBytes)
     return drumo::test::Id3v2(3, frames, picture, kPaddingBytes);
 }
 
-// Track n: its ID3v2 tag, MPEG frames of `audioBytes` (rounded up to whole
-// frames) and its ID3v1 tag.
-std::string MusicFile(int n, std::size_t audioBytes, std::size_t pictureBytes)
+std::string BigEndian32(std::size_t value)
 {
-    return Id3v2Tag(n, pictureBytes) +
-           drumo::test::MpegAudio((audioBytes + kMpegFrameBytes - 1) / kMpegFrameBytes) +
+    const auto v = static_cast<std::uint32_t>(value);
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
+}
+
+// MPEG frames of `audioBytes` (rounded up to whole frames); with `info`,
+// the first one is an Info header (after the frame header and the 32 bytes
+// of side information of MPEG-1 stereo): the frames and the bytes it
+// counts, a table of contents and a quality, as lame writes it.
+std::string Audio(std::size_t audioBytes, bool info)
+{
+    const std::size_t frames = (audioBytes + kMpegFrameBytes - 1) / kMpegFrameBytes;
+    std::string audio = drumo::test::MpegAudio(frames);
+    if (info && frames > 0) {
+        std::string toc(100, '\0');
+        for (int i = 0; i < 100; ++i)
+            toc[static_cast<std::size_t>(i)] = static_cast<char>(i * 256 / 100);
+        const std::string header = "Info" + BigEndian32(0x0F) + BigEndian32(frames) +
+                                   BigEndian32(frames * kMpegFrameBytes) + toc + BigEndian32(0);
+        audio.replace(4 + 32, header.size(), header);
+    }
+    return audio;
+}
+
+// Track n: its ID3v2 tag, its audio and its ID3v1 tag.
+std::string MusicFile(int n, std::size_t audioBytes, std::size_t pictureBytes, bool info)
+{
+    return Id3v2Tag(n, pictureBytes) + Audio(audioBytes, info) +
            drumo::test::Id3v1("Title " + TwoDigits(n), "Artist", kAlbumMark, 17 /* Rock */,
                               "1996", static_cast<std::uint8_t>(n));
 }
@@ -102,13 +132,13 @@ std::string MusicFile(int n, std::size_t audioBytes, std::size_t pictureBytes)
 // The card folder: the database's three folders and the 25 music files.
 // Returns it and the bytes of music written.
 std::filesystem::path PrepareCard(const std::filesystem::path& parent, std::size_t audioBytes,
-                                  std::size_t pictureBytes, std::uintmax_t& total)
+                                  std::size_t pictureBytes, bool info, std::uintmax_t& total)
 {
     const std::filesystem::path card = MakeCard(parent, "drumo-bench-tags-");
     total = 0;
     for (int n = 1; n <= kMusicFiles; ++n) {
         const std::filesystem::path path = card / ("Track " + TwoDigits(n) + ".mp3");
-        WriteFile(path, MusicFile(n, audioBytes, pictureBytes));
+        WriteFile(path, MusicFile(n, audioBytes, pictureBytes, info));
         total += std::filesystem::file_size(path);
     }
     return card;
@@ -173,7 +203,8 @@ void Press(const drumo::PressOptions& options)
 void Usage()
 {
     std::fprintf(stderr,
-                 "Usage: tags_press [--rounds N] [--in PARENT] [--audio-mb M] [--picture-kb K]\n");
+                 "Usage: tags_press [--rounds N] [--in PARENT] [--audio-mb M] [--picture-kb K] "
+                 "[--info]\n");
     std::exit(2);
 }
 
@@ -184,6 +215,7 @@ int main(int argc, char* argv[])
     int rounds = 40;
     int audioMb = 3;
     int pictureKb = 200;
+    bool info = false;
     std::filesystem::path parent = std::filesystem::temp_directory_path();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -195,6 +227,8 @@ int main(int argc, char* argv[])
             audioMb = std::atoi(argv[++i]);
         else if (arg == "--picture-kb" && i + 1 < argc)
             pictureKb = std::atoi(argv[++i]);
+        else if (arg == "--info")
+            info = true;
         else
             Usage();
     }
@@ -204,7 +238,7 @@ int main(int argc, char* argv[])
     std::uintmax_t total = 0;
     const std::filesystem::path card =
         PrepareCard(parent, static_cast<std::size_t>(audioMb) * 1024 * 1024,
-                    static_cast<std::size_t>(pictureKb) * 1024, total);
+                    static_cast<std::size_t>(pictureKb) * 1024, info, total);
     const std::filesystem::path start = std::filesystem::current_path();
     std::filesystem::current_path(card);
 
@@ -224,10 +258,11 @@ int main(int argc, char* argv[])
         Fail("the press with --tags does not list the tags' album");
     if (plain.find(kAlbumMark) != std::string::npos)
         Fail("the press without --tags lists the tags' album");
-    std::printf("Card folder %s: %d .mp3 files, %.1f MB in all (%d MB of audio each, %d with a "
-                "%d KB picture); database %zu bytes with tags, %zu without\n",
+    std::printf("Card folder %s: %d .mp3 files, %.1f MB in all (%d MB of audio each, %s Info "
+                "header, %d with a %d KB picture); database %zu bytes with tags, %zu without\n",
                 card.string().c_str(), kMusicFiles, static_cast<double>(total) / 1e6, audioMb,
-                pictureKb > 0 ? kMusicFiles / 3 : 0, pictureKb, tagged.size(), plain.size());
+                info ? "with an" : "without", pictureKb > 0 ? kMusicFiles / 3 : 0, pictureKb,
+                tagged.size(), plain.size());
 
     // clang-format off
     const Compared programs = Compare(

@@ -8,7 +8,7 @@
 #   (default: --sizes 2000, the 25 names beside 2,000 other files).
 # - The press with --tags against the same press without, over 25 tagged
 #   files (bench/tags_press.cpp). With --tags this one alone, ARGS going to
-#   it (--rounds N, --in PARENT, --audio-mb M, --picture-kb K).
+#   it (--rounds N, --in PARENT, --audio-mb M, --picture-kb K, --info).
 # - x86_64 only: the window's start-up to its first frame drawn, against a
 #   minimal Win32 program showing one button in a 289 by 96 window
 #   (bench/win32/minimal_window.c), on an Xvfb screen, DRUMO_STARTUP_ROUNDS

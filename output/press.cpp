@@ -23,16 +23,22 @@ void CreateDatabase(const PressOptions& options, PressReport& report)
     report = PressReport{};
     Image image;
     const bool tagOrder = options.order == ScanOrder::Tags;
+    // The tag reader starts before the scan, so that the two go on at once;
+    // the scan's failure ends it unused.
+    TagReaderAhead reader;
+    if (options.tags || tagOrder)
+        StartTagReaderAhead(options.tagCharset, options.tagReader, reader);
     if (tagOrder)
-        ScanInTagOrder(options, report);
+        ScanInTagOrder(options, report, reader);
     else
         ScanMusicFiles(report.names, options.limit, options.order, options.subfolders);
     const std::uint8_t count = report.names.count;
     if (count >= 1 && options.tags && !tagOrder) {
         report.texts = ReadTrackTextsInReader(report.names, options.tagCharset, options.tagReader,
-                                              report.tagNotes, report.numbers);
+                                              report.tagNotes, report.numbers, reader);
         report.fromFileName = FillFromFileNames(report.names, report.texts, report.numbers);
     }
+    EndTagReaderAhead(reader);  // a folder without music files: unused
     if (count >= 1) {
         BuildImage(image, report.names, count, report.texts, report.numbers);
         const auto bytes = ImageBytes(image);

@@ -42,7 +42,7 @@ bool TagOrderBefore(const Candidate& a, const Candidate& b)
 
 }  // namespace
 
-void ScanInTagOrder(const PressOptions& options, PressReport& report)
+void ScanInTagOrder(const PressOptions& options, PressReport& report, TagReaderAhead& reader)
 {
     std::vector<PassedOver> passedOver;
     std::vector<std::string> names = options.subfolders
@@ -58,7 +58,8 @@ void ScanInTagOrder(const PressOptions& options, PressReport& report)
         std::vector<TagNote> notes;
         TrackNumberTable numbers{};
         const TrackTextTable texts =
-            ReadTrackTextsInReader(batch, options.tagCharset, options.tagReader, notes, numbers);
+            ReadTrackTextsInReader(batch, options.tagCharset, options.tagReader, notes, numbers,
+                                   reader);
         for (int k = 1; k <= batch.count; ++k) {
             Candidate& candidate = candidates[first + static_cast<std::size_t>(k - 1)];
             candidate.name = std::move(batch.slots[static_cast<std::size_t>(k - 1)]);

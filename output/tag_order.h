@@ -4,6 +4,7 @@
 
 #include "output/press.h"
 #include "output/press_report.h"
+#include "tags/client.h"
 
 namespace drumo {
 
@@ -17,6 +18,9 @@ namespace drumo {
 // name; files whose tags give no album come after all the others, by name.
 // The disc and track numbers, once the reader gives them, go between the
 // album and the name (TagOrderKey).
-void ScanInTagOrder(const PressOptions& options, PressReport& report);
+//
+// The first table's reader is `reader`, when one was started ahead
+// (tags/client.h); each later table's starts its own.
+void ScanInTagOrder(const PressOptions& options, PressReport& report, TagReaderAhead& reader);
 
 }  // namespace drumo

@@ -92,17 +92,18 @@ Reply NextReply(ReaderProcess& reader, std::string& buffer, std::string_view& bo
         Substitute(Translated("cannot start the tag reader \"%1\": %2"), {program, why}));
 }
 
-// Starts the reader and takes its handshake; raises when either fails.
-void StartWithHandshake(const std::string& program, TagCharset charset, const ReaderLimits& limits,
-                        unsigned files, ReaderProcess& reader, std::string& buffer)
+std::vector<std::string> ReaderArguments(TagCharset charset, const ReaderLimits& limits)
 {
-    std::string reason;
-    const std::vector<std::string> arguments{
-        std::string("--tag-charset=") + CharsetName(charset),
-        "--memory-mb=" + std::to_string(limits.memoryMegabytes),
-        "--cpu-seconds=" + std::to_string(limits.cpuSeconds)};
-    if (!StartReader(program, arguments, reader, reason))
-        CannotStart(program, reason);
+    return {std::string("--tag-charset=") + CharsetName(charset),
+            "--memory-mb=" + std::to_string(limits.memoryMegabytes),
+            "--cpu-seconds=" + std::to_string(limits.cpuSeconds)};
+}
+
+// Takes the handshake of a reader just started; raises when it gives none
+// of this protocol's version (the reader is then ended).
+void TakeHandshake(const std::string& program, const ReaderLimits& limits, unsigned files,
+                   ReaderProcess& reader, std::string& buffer)
+{
     buffer.clear();
     std::string_view body;
     std::size_t used = 0;
@@ -130,11 +131,55 @@ void StartWithHandshake(const std::string& program, TagCharset charset, const Re
     LimitReaderProcess(reader, limits, files);
 }
 
+// Starts the reader and takes its handshake; raises when either fails. A
+// reader started ahead (`ahead`, once) is taken over instead of a new one.
+void StartWithHandshake(const std::string& program, TagCharset charset, const ReaderLimits& limits,
+                        unsigned files, TagReaderAhead& ahead, ReaderProcess& reader,
+                        std::string& buffer)
+{
+    if (ahead.asked) {
+        ahead.asked = false;
+        if (!ahead.reader.started)
+            CannotStart(program, ahead.failure);
+        reader = ahead.reader;
+        ahead.reader = ReaderProcess{};
+    } else {
+        std::string reason;
+        if (!StartReader(program, ReaderArguments(charset, limits), reader, reason))
+            CannotStart(program, reason);
+    }
+    TakeHandshake(program, limits, files, reader, buffer);
+}
+
 }  // namespace
 
 std::string InstalledTagReader()
 {
     return RunningProgramFolder() + DRUMO_TAG_READER_FROM_BINDIR;
+}
+
+TagReaderAhead::~TagReaderAhead()
+{
+    EndTagReaderAhead(*this);
+}
+
+void StartTagReaderAhead(TagCharset charset, const std::string& program, TagReaderAhead& ahead)
+{
+    EndTagReaderAhead(ahead);
+    ahead.program = program.empty() ? InstalledTagReader() : program;
+    ahead.charset = charset;
+    ahead.limits = Limits();
+    ahead.failure.clear();
+    ahead.asked = true;
+    if (!StartReader(ahead.program, ReaderArguments(charset, ahead.limits), ahead.reader,
+                     ahead.failure))
+        ahead.reader = ReaderProcess{};
+}
+
+void EndTagReaderAhead(TagReaderAhead& ahead)
+{
+    StopReader(ahead.reader, 0);
+    ahead.asked = false;
 }
 
 TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset,
@@ -148,9 +193,20 @@ TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset
                                       const std::string& program, std::vector<TagNote>& notes,
                                       TrackNumberTable& numbers)
 {
+    TagReaderAhead none;
+    return ReadTrackTextsInReader(names, charset, program, notes, numbers, none);
+}
+
+TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset,
+                                      const std::string& program, std::vector<TagNote>& notes,
+                                      TrackNumberTable& numbers, TagReaderAhead& ahead)
+{
     numbers = {};
-    const std::string path = program.empty() ? InstalledTagReader() : program;
-    const ReaderLimits limits = Limits();
+    const bool started = ahead.asked;
+    const std::string path = started ? ahead.program : program.empty() ? InstalledTagReader() : program;
+    if (started)
+        charset = ahead.charset;
+    const ReaderLimits limits = started ? ahead.limits : Limits();
     TrackTextTable texts;
     ReaderProcess reader;
     std::string buffer;
@@ -161,25 +217,25 @@ TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset
     for (int k = 1; k <= names.count; ++k)
         requests.push_back(EncodeRead(FileName(names, k), FileKind(names, k)));
     int sent = 0;              // requests 1..sent went to the running reader
-    std::size_t ahead = 0;     // their bytes not yet answered
+    std::size_t unanswered = 0;  // their bytes not yet answered
     bool sendFailed = false;
     try {
         for (int k = 1; k <= names.count; ++k) {
             if (!reader.started) {
                 StartWithHandshake(path, charset, limits, static_cast<unsigned>(names.count - k + 1),
-                                   reader, buffer);
+                                   ahead, reader, buffer);
                 sent = k - 1;
-                ahead = 0;
+                unanswered = 0;
                 sendFailed = false;
             }
             while (!sendFailed && sent < names.count &&
-                   (sent < k || ahead + requests[static_cast<std::size_t>(sent)].size() <= kAheadBytes)) {
+                   (sent < k || unanswered + requests[static_cast<std::size_t>(sent)].size() <= kAheadBytes)) {
                 const std::string& request = requests[static_cast<std::size_t>(sent)];
                 if (!SendToReader(reader, request)) {
                     sendFailed = true;  // it has ended: what it answered before is still read
                     break;
                 }
-                ahead += request.size();
+                unanswered += request.size();
                 ++sent;
             }
             std::string what;
@@ -194,7 +250,7 @@ TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset
                 case Reply::Message:
                     if (DecodeTexts(body, answer)) {
                         buffer.erase(0, used);
-                        ahead -= requests[static_cast<std::size_t>(k - 1)].size();
+                        unanswered -= requests[static_cast<std::size_t>(k - 1)].size();
                         texts[k - 1] = answer.texts;
                         numbers[k - 1] = answer.numbers;
                         if (!answer.failure.empty())

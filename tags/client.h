@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "scan/scan.h"
 #include "tags/file_name.h"
+#include "tags/process.h"
 #include "tags/text.h"
 
 #include <array>
@@ -57,6 +58,42 @@ TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset
 TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset,
                                       const std::string& program, std::vector<TagNote>& notes,
                                       TrackNumberTable& numbers);
+
+// A reader started before the press knows its files, so that its start-up
+// (loading TagLib and the run-time) goes on while the press scans. Its
+// handshake is taken when the first file is to be read; a start that
+// failed is only told then, so that the scan's own failure comes first and
+// a press without files needs no reader. Whatever is still running of it
+// is ended when it goes out of scope.
+struct TagReaderAhead {
+    ReaderProcess reader;
+    std::string program;  // the absolute path it was started from
+    TagCharset charset = TagCharset::Auto;
+    ReaderLimits limits;
+    std::string failure;  // why it could not be started
+    bool asked = false;   // started (or tried) and not yet taken over
+
+    TagReaderAhead() = default;
+    TagReaderAhead(const TagReaderAhead&) = delete;
+    TagReaderAhead& operator=(const TagReaderAhead&) = delete;
+    ~TagReaderAhead();
+};
+
+// Starts the reader `program` (empty: InstalledTagReader) with `charset`
+// into `ahead`, without waiting for it; never raises.
+void StartTagReaderAhead(TagCharset charset, const std::string& program, TagReaderAhead& ahead);
+
+// Ends a reader started ahead that was not taken over (at once: it has read
+// nothing), and forgets a start that failed.
+void EndTagReaderAhead(TagReaderAhead& ahead);
+
+// ReadTrackTextsInReader whose first reader is the one started ahead, if
+// one was asked for (its program and charset, then, not `program` and
+// `charset`): raises ETagReaderNotStarted with the reason its start failed,
+// or when it gives no handshake, as for a reader started here.
+TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset,
+                                      const std::string& program, std::vector<TagNote>& notes,
+                                      TrackNumberTable& numbers, TagReaderAhead& ahead);
 
 }  // namespace drumo
 

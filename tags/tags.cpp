@@ -1,11 +1,11 @@
 #include "tags/tags.h"
 
+#include "tags/mpeg_frames.h"
 #include "tags/open.h"
 
 #include <taglib/apetag.h>
 #include <taglib/mp4properties.h>
 #include <taglib/mpegheader.h>
-#include <taglib/mpegproperties.h>
 #include <taglib/id3v1genres.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2framefactory.h>
@@ -216,9 +216,8 @@ void TakeWhereEmpty(TrackTexts& texts, TrackNumbers& numbers, const TagLib::MP4:
     TakeWhereZero(numbers.year, tag->year());
 }
 
-// What the audio header says: TagLib's average reading, from the first
-// frame and its Info, Xing or VBRI header (MPEG) or the movie's headers
-// (MP4), never a walk through the whole stream.
+// What the audio header says: TagLib's average reading, from the movie's
+// headers (MP4), never a walk through the whole stream.
 void TakeProperties(TrackNumbers& numbers, const TagLib::AudioProperties* properties)
 {
     if (properties == nullptr)
@@ -236,36 +235,37 @@ void TakeProperties(TrackNumbers& numbers, const TagLib::AudioProperties* proper
 // frames at a quarter, a half, three quarters and the end are looked at
 // (a few bytes each, never the whole stream); one of another bit rate makes
 // the length and bit rate unknown, so that they keep the fixed values.
-bool SteadyBitRate(TagLib::MPEG::File& file, const TagLib::MPEG::Properties& properties)
+bool SteadyBitRate(TagLib::MPEG::File& file, const MpegAudio& audio)
 {
-    if (properties.xingHeader() != nullptr)
+    if (audio.counted)
         return true;
-    const long first = file.firstFrameOffset();
-    const long last = file.lastFrameOffset();
+    const long first = audio.firstFrame;
+    const long last = audio.lastFrame;
     if (first < 0 || last < first)
         return false;
     for (int quarter = 1; quarter <= 4; ++quarter) {
         // TagLib finds a frame only where another follows: near the end,
         // the last one.
         const long next =
-            quarter == 4 ? -1 : file.nextFrameOffset(first + (last - first) / 4 * quarter);
+            quarter == 4 ? -1 : NextMpegFrame(file, first + (last - first) / 4 * quarter);
         const long at = next < 0 || next > last ? last : next;
         const TagLib::MPEG::Header header(&file, at, false);
-        if (!header.isValid() || header.bitrate() != properties.bitrate())
+        if (!header.isValid() || header.bitrate() != audio.bitRate)
             return false;
     }
     return true;
 }
 
+// TagLib's average reading of the audio properties (ReadMpegAudio), its last
+// frame found once for the length and the sampling.
 void TakeProperties(TrackNumbers& numbers, TagLib::MPEG::File& file)
 {
-    const TagLib::MPEG::Properties* properties = file.audioProperties();
-    if (properties == nullptr)
-        return;
-    if (SteadyBitRate(file, *properties))
-        TakeProperties(numbers, static_cast<const TagLib::AudioProperties*>(properties));
-    else
-        TakeWhereZero(numbers.sampleRate, properties->sampleRate());
+    const MpegAudio audio = ReadMpegAudio(file);
+    if (SteadyBitRate(file, audio)) {
+        TakeWhereZero(numbers.length, audio.lengthMilliseconds);
+        TakeWhereZero(numbers.bitRate, audio.bitRate);
+    }
+    TakeWhereZero(numbers.sampleRate, audio.sampleRate);
 }
 
 // A file of 4 GiB or more has no size in 32 bits: it keeps the fixed 0.
@@ -287,8 +287,8 @@ TagAnswer ReadFile(const std::string& name, TFileKind kind)
     TrackTexts& texts = answer.texts;
     TrackNumbers& numbers = answer.numbers;
     if (kind == TFileKind::MPEG) {
-        TagLib::MPEG::File file(stream.get(), TagLib::ID3v2::FrameFactory::instance(), true,
-                                TagLib::AudioProperties::Average);
+        // The audio properties are read here (TakeProperties), not by TagLib.
+        TagLib::MPEG::File file(stream.get(), TagLib::ID3v2::FrameFactory::instance(), false);
         if (file.isValid()) {
             TakeWhereEmpty(texts, file.ID3v2Tag());
             TakeNumbersWhereZero(numbers, file.ID3v2Tag());
