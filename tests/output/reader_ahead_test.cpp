@@ -46,6 +46,7 @@ void PrintTo(const AheadCase& c, std::ostream* out)
 
 const int kDenied = test::SystemCode(EACCES, 5);
 
+// clang-format off
 const AheadCase kAheadCases[] = {
     {"ScanFailsWithTheReaderStarted", Reader::Built, ScanOrder::Folder, {"song.mp3"}, kDenied,
      Outcome::ScanFails},
@@ -67,6 +68,7 @@ const AheadCase kAheadCases[] = {
     {"TagOrderMusicWithoutAReader", Reader::Missing, ScanOrder::Tags, {"a.mp3"}, 0,
      Outcome::ReaderNotStarted},
 };
+// clang-format on
 
 // Whether a child of this process is left, running or unwaited (Linux).
 bool ChildLeft()

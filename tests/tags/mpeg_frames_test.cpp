@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace drumo {
@@ -105,9 +106,10 @@ std::vector<StreamCase> Cases()
     std::mt19937 random(7);
     const std::string noise = Frames(k128, 417, 300, &random);
     std::string mixed;
+    // 192, 64 and 128 kbit/s in turn, each frame of its own length.
+    const std::pair<std::uint32_t, std::size_t> rates[] = {{k192, 626}, {k64, 208}, {k128, 417}};
     for (int i = 0; i < 120; ++i)
-        mixed += Frame(i % 3 == 0 ? k192 : i % 3 == 1 ? k64 : k128, i % 3 == 0 ? 626 : i % 3 == 1 ? 208 : 417,
-                       &random);
+        mixed += Frame(rates[i % 3].first, rates[i % 3].second, &random);
     // MPEG-1 layer I without a checksum: the second byte of its sync is
     // 0xFF, which TagLib never takes for a frame.
     const std::string layerOne = Frames(0xFFFF4000, TagLibFrameLength(0xFFFF4000), 300);
