@@ -2,8 +2,8 @@
 // language, the command line read once (its words without the window
 // framework's own options), the answers that need no display (--help,
 // --version, a wrong command line), the application object, its title and
-// its error boxes' explanations, the answers in boxes, the folder to work in, the main form from its stored
-// description, the loop.
+// its error boxes' explanations, the answers in boxes, the folder to work in, the main form from
+// its stored description, the loop.
 #include "app/Unit1.h"
 #include "app/command_line.h"
 #include "app/explain.h"

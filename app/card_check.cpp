@@ -47,24 +47,16 @@ std::optional<std::vector<std::uint8_t>> DatabaseBytes()
 const char* FaultText(ReadFault fault)
 {
     switch (fault) {
-    case ReadFault::None:
-        break;
-    case ReadFault::Empty:
-        return ToTranslate("the file is empty");
-    case ReadFault::NotADatabase:
-        return ToTranslate("it starts with no database header");
-    case ReadFault::PastTheEnd:
-        return ToTranslate("a record reaches past its end");
-    case ReadFault::BadLength:
-        return ToTranslate("a record's header length is wrong");
-    case ReadFault::NoTrackList:
-        return ToTranslate("the tracks' dataset holds no track list");
+    case ReadFault::None: break;
+    case ReadFault::Empty: return ToTranslate("the file is empty");
+    case ReadFault::NotADatabase: return ToTranslate("it starts with no database header");
+    case ReadFault::PastTheEnd: return ToTranslate("a record reaches past its end");
+    case ReadFault::BadLength: return ToTranslate("a record's header length is wrong");
+    case ReadFault::NoTrackList: return ToTranslate("the tracks' dataset holds no track list");
     case ReadFault::WrongTrackCount:
         return ToTranslate("the track list's count differs from the tracks that follow it");
-    case ReadFault::BadString:
-        return ToTranslate("a string record's text reaches past the record");
-    case ReadFault::NoTrackDataset:
-        return ToTranslate("it holds no dataset of tracks");
+    case ReadFault::BadString: return ToTranslate("a string record's text reaches past the record");
+    case ReadFault::NoTrackDataset: return ToTranslate("it holds no dataset of tracks");
     }
     return "";
 }
@@ -126,11 +118,11 @@ int CheckCard()
                                                           : ToTranslate("missing")) +
                               "\n");
     }
-    WriteText(stdout, Substitute(TranslatedPlural("not listed: %1 music file",
-                                                  "not listed: %1 music files",
-                                                  outcome.unlisted.size()),
-                                 {std::to_string(outcome.unlisted.size())}) +
-                          "\n");
+    WriteText(stdout,
+              Substitute(TranslatedPlural("not listed: %1 music file", "not listed: %1 music files",
+                                          outcome.unlisted.size()),
+                         {std::to_string(outcome.unlisted.size())}) +
+                  "\n");
     for (const std::string& file : outcome.unlisted)
         WriteText(stdout, std::string(1, '\t').append(ListedName(file)).append("\n"));
     WriteText(stdout,

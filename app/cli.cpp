@@ -21,20 +21,18 @@ const std::string kProgram(drumo::ProgramName(kThisProgram));
 
 void PrintFailure(const std::string& message)
 {
-    drumo::WriteText(stderr, std::string(kProgram) + ": " + drumo::MessageForDisplay(message) + "\n");
+    drumo::WriteText(stderr,
+                     std::string(kProgram) + ": " + drumo::MessageForDisplay(message) + "\n");
 }
 
 const char* WhyPassedOver(drumo::PassedOver::Why why)
 {
     switch (why) {
-    case drumo::PassedOver::Colon:
-        return drumo::ToTranslate("its name holds \":\"");
+    case drumo::PassedOver::Colon: return drumo::ToTranslate("its name holds \":\"");
     case drumo::PassedOver::TooLong:
         return drumo::ToTranslate("its path is longer than 255 characters");
-    case drumo::PassedOver::Unreadable:
-        return drumo::ToTranslate("the folder cannot be read");
-    case drumo::PassedOver::Link:
-        return drumo::ToTranslate("a link, not followed");
+    case drumo::PassedOver::Unreadable: return drumo::ToTranslate("the folder cannot be read");
+    case drumo::PassedOver::Link: return drumo::ToTranslate("a link, not followed");
     }
     return "";
 }
@@ -47,12 +45,12 @@ void PrintNamesTaken(const drumo::NameTable& names)
         drumo::WriteText(stdout, drumo::ListedName(drumo::FileName(names, k)) + "\n");
     }
     const std::vector<std::string> leftOut = drumo::NamesLeftOut(names);
-    drumo::WriteText(stdout, drumo::Substitute(drumo::TranslatedPlural("left out: %1 name beyond %2",
-                                                                       "left out: %1 names beyond %2",
-                                                                       leftOut.size()),
-                                               {std::to_string(leftOut.size()),
-                                                std::to_string(names.limit)}) +
-                                 "\n");
+    drumo::WriteText(
+        stdout,
+        drumo::Substitute(drumo::TranslatedPlural("left out: %1 name beyond %2",
+                                                  "left out: %1 names beyond %2", leftOut.size()),
+                          {std::to_string(leftOut.size()), std::to_string(names.limit)}) +
+            "\n");
     for (const std::string& name : leftOut) {
         std::printf("\t");
         drumo::WriteText(stdout, drumo::ListedName(name) + "\n");
@@ -117,12 +115,11 @@ void PrintFromFileNames(const drumo::PressReport& report)
         if (!taken.empty())
             lines.push_back(drumo::ListedName(drumo::FileName(report.names, k)) + ": " + taken);
     }
-    drumo::WriteText(stdout,
-                     drumo::Substitute(drumo::TranslatedPlural("from the file name: %1 file",
-                                                               "from the file name: %1 files",
-                                                               lines.size()),
-                                       {std::to_string(lines.size())}) +
-                         "\n");
+    drumo::WriteText(stdout, drumo::Substitute(drumo::TranslatedPlural(
+                                                   "from the file name: %1 file",
+                                                   "from the file name: %1 files", lines.size()),
+                                               {std::to_string(lines.size())}) +
+                                 "\n");
     for (const std::string& line : lines)
         drumo::WriteText(stdout, "\t" + line + "\n");
 }
@@ -132,19 +129,20 @@ void PrintFromFileNames(const drumo::PressReport& report)
 void PrintTagNotes(const drumo::PressReport& report)
 {
     for (const drumo::TagNote& note : report.tagNotes)
-        drumo::WriteText(stdout,
-                         drumo::Substitute(drumo::Translated("tags of %1: %2"),
-                                           {drumo::ListedName(drumo::FileName(report.names, note.track)),
-                                            note.what}) +
-                             "\n");
+        drumo::WriteText(
+            stdout, drumo::Substitute(drumo::Translated("tags of %1: %2"),
+                                      {drumo::ListedName(drumo::FileName(report.names, note.track)),
+                                       note.what}) +
+                        "\n");
 }
 
 void PrintFileWritten(std::size_t length)
 {
-    drumo::WriteText(stdout, drumo::Substitute(drumo::TranslatedPlural("written: %1, %2 byte",
-                                                                       "written: %1, %2 bytes", length),
-                                               {drumo::DatabaseFilePath(), std::to_string(length)}) +
-                                 "\n");
+    drumo::WriteText(stdout,
+                     drumo::Substitute(drumo::TranslatedPlural("written: %1, %2 byte",
+                                                               "written: %1, %2 bytes", length),
+                                       {drumo::DatabaseFilePath(), std::to_string(length)}) +
+                         "\n");
 }
 
 }  // namespace
@@ -164,8 +162,8 @@ int main(int argc, char* argv[])
     for (const std::string& folder : folders) {
         std::string reason;
         if (!drumo::EnterFolder(folder, reason)) {
-            PrintFailure(drumo::Substitute(
-                drumo::Translated("cannot change to folder \"%1\": %2"), {folder, reason}));
+            PrintFailure(drumo::Substitute(drumo::Translated("cannot change to folder \"%1\": %2"),
+                                           {folder, reason}));
             return 1;
         }
     }
@@ -207,9 +205,9 @@ int main(int argc, char* argv[])
     // Not a failure, but an empty database is rarely what was meant: the
     // folder may not be the card's root.
     if (report.names.count == 0)
-        drumo::WriteText(stderr, std::string(kProgram) + ": " +
-                                     drumo::Translated(
-                                         "no .mp3 or .m4a file found; the database is now empty") +
-                                     "\n");
+        drumo::WriteText(
+            stderr, std::string(kProgram) + ": " +
+                        drumo::Translated("no .mp3 or .m4a file found; the database is now empty") +
+                        "\n");
     return 0;
 }

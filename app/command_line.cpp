@@ -118,15 +118,9 @@ std::optional<int> LimitNamed(std::string_view value)
 bool Take(const OptionDescription& option, std::string_view value, CommandLine& line)
 {
     switch (option.id) {
-    case OptionId::Directory:
-        line.directories.emplace_back(value);
-        return true;
-    case OptionId::Choose:
-        line.choose = true;
-        return true;
-    case OptionId::Check:
-        line.check = true;
-        return true;
+    case OptionId::Directory: line.directories.emplace_back(value); return true;
+    case OptionId::Choose: line.choose = true; return true;
+    case OptionId::Check: line.check = true; return true;
     case OptionId::Limit:
         if (const auto limit = LimitNamed(value)) {
             line.press.limit = *limit;
@@ -145,12 +139,8 @@ bool Take(const OptionDescription& option, std::string_view value, CommandLine& 
         line = WrongUsage(Substitute(
             Translated("invalid value '%1' for '--order': folder, name or tags"), {value}));
         return false;
-    case OptionId::Subfolders:
-        line.press.subfolders = true;
-        return true;
-    case OptionId::Tags:
-        line.press.tags = true;
-        return true;
+    case OptionId::Subfolders: line.press.subfolders = true; return true;
+    case OptionId::Tags: line.press.tags = true; return true;
     case OptionId::TagCharset:
         if (const auto charset = TagCharsetNamed(value)) {
             line.press.tagCharset = *charset;
@@ -159,15 +149,9 @@ bool Take(const OptionDescription& option, std::string_view value, CommandLine& 
         line = WrongUsage(Substitute(
             Translated("invalid value '%1' for '--tag-charset': auto, latin1 or cp1251"), {value}));
         return false;
-    case OptionId::Verbose:
-        line.verbose = true;
-        return true;
-    case OptionId::Help:
-        line = Decided(CommandLine::Action::Help);
-        return false;
-    case OptionId::Version:
-        line = Decided(CommandLine::Action::Version);
-        return false;
+    case OptionId::Verbose: line.verbose = true; return true;
+    case OptionId::Help: line = Decided(CommandLine::Action::Help); return false;
+    case OptionId::Version: line = Decided(CommandLine::Action::Version); return false;
     }
     return true;
 }
@@ -226,8 +210,8 @@ CommandLine ReadCommandLine(Program program, const std::vector<std::string>& wor
                 const OptionDescription* option = ShortOption(program, word[j]);
                 if (option == nullptr) {
                     const char name[] = {'-', word[j]};
-                    return WrongUsage(Substitute(Translated("unknown option '%1'"),
-                                                 {std::string_view(name, 2)}));
+                    return WrongUsage(
+                        Substitute(Translated("unknown option '%1'"), {std::string_view(name, 2)}));
                 }
                 std::string_view taken;
                 if (option->argument != nullptr) {

@@ -29,7 +29,17 @@ extern const System kThisSystem;
 extern const char* const kSystemHelpWord;
 
 enum class OptionId {
-    Directory, Choose, Check, Limit, Order, Subfolders, Tags, TagCharset, Verbose, Help, Version
+    Directory,
+    Choose,
+    Check,
+    Limit,
+    Order,
+    Subfolders,
+    Tags,
+    TagCharset,
+    Verbose,
+    Help,
+    Version
 };
 
 // One option of the table. Its texts are English, looked up in the

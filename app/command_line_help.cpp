@@ -111,11 +111,11 @@ std::string VersionText(Program program)
 
 std::string HelpText(Program program)
 {
-    constexpr std::size_t kWidth = 72;  // of the whole line
+    constexpr std::size_t kWidth = 72;   // of the whole line
     constexpr std::size_t kColumn = 17;  // where what an option does starts
     const std::string indent(kColumn, ' ');
-    std::string help = UsageLine(program) + "\n" +
-                       Wrapped(Translated(Description(program)), kWidth, "") + "\n";
+    std::string help =
+        UsageLine(program) + "\n" + Wrapped(Translated(Description(program)), kWidth, "") + "\n";
     for (const OptionDescription& option : Options()) {
         if (!Takes(program, option))
             continue;
@@ -149,16 +149,10 @@ std::string HelpBoxText(Program program)
 std::optional<int> AnswerOnConsole(Program program, const CommandLine& line)
 {
     switch (line.action) {
-    case CommandLine::Action::Start:
-        return std::nullopt;
-    case CommandLine::Action::Help:
-        WriteText(stdout, HelpText(program));
-        return 0;
-    case CommandLine::Action::Version:
-        std::printf("%s\n", VersionText(program).c_str());
-        return 0;
-    case CommandLine::Action::WrongUsage:
-        break;
+    case CommandLine::Action::Start: return std::nullopt;
+    case CommandLine::Action::Help: WriteText(stdout, HelpText(program)); return 0;
+    case CommandLine::Action::Version: std::printf("%s\n", VersionText(program).c_str()); return 0;
+    case CommandLine::Action::WrongUsage: break;
     }
     const std::string name(ProgramName(program));
     WriteText(stderr, name + ": " + line.error + "\n" +

@@ -83,10 +83,11 @@ std::string ExplainDenied()
     std::error_code listing;
     fs::directory_iterator(CardFolder(), listing);
     if (listing == std::errc::permission_denied)
-        return Substitute(Translated("The card's folder \"%1\" may not be read, so its music cannot "
-                                     "be found: it belongs to another user, or its permissions "
-                                     "forbid listing it. Allow reading it (or change its owner) "
-                                     "and press again."),
+        return Substitute(Translated(
+                              "The card's folder \"%1\" may not be read, so its music cannot "
+                              "be found: it belongs to another user, or its permissions "
+                              "forbid listing it. Allow reading it (or change its owner) "
+                              "and press again."),
                           {Shown(CardFolder())});
     const fs::path database = CardFolder() / FromUtf8(FolderPathShown()) / "iTunesdb";
     std::error_code error;

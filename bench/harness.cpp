@@ -23,8 +23,7 @@ std::filesystem::path MakeFolder(const std::filesystem::path& parent, const std:
 {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path folder =
-            parent / (prefix + std::to_string(random() % 1000000));
+        const std::filesystem::path folder = parent / (prefix + std::to_string(random() % 1000000));
         std::error_code failed;
         if (std::filesystem::create_directory(folder, failed))
             return folder;
@@ -40,8 +39,7 @@ std::filesystem::path MakeCard(const std::filesystem::path& parent, const std::s
     std::error_code failed;
     std::filesystem::create_directories(card / "iTunes" / "iTunes_Control" / "iTunes", failed);
     if (failed)
-        Fail("cannot create the database's folders in " + card.string() + ": " +
-             failed.message());
+        Fail("cannot create the database's folders in " + card.string() + ": " + failed.message());
     return card;
 }
 

@@ -132,8 +132,8 @@ bool Report(const char* title, const Compared& f, long long bytes)
     const double ratio = press / floor;
     std::printf("%s, %zu rounds:\n", title, pressTimes.size());
     std::printf("  press  median %8.3f ms  min %8.3f ms\n", press * 1e3, Min(pressTimes) * 1e3);
-    std::printf("  floor  median %8.3f ms  min %8.3f ms  (%.0f ns per 1-byte write)\n",
-                floor * 1e3, Min(floorTimes) * 1e3, floor / static_cast<double>(bytes) * 1e9);
+    std::printf("  floor  median %8.3f ms  min %8.3f ms  (%.0f ns per 1-byte write)\n", floor * 1e3,
+                Min(floorTimes) * 1e3, floor / static_cast<double>(bytes) * 1e9);
     std::printf("  ratio  median %8.3f     min %8.3f     target <= %.2f: %s\n", ratio,
                 Min(pressTimes) / Min(floorTimes), kTarget, ratio <= kTarget ? "met" : "NOT met");
     return ratio <= kTarget;

@@ -51,7 +51,7 @@ using drumo::bench::Median;
 
 enum Point { Mapped, Drawn, Points };
 constexpr const char* kPointNames[Points] = {"to the window mapped",
-                                              "to the window drawn (idle after mapping)"};
+                                             "to the window drawn (idle after mapping)"};
 
 struct Samples {
     std::vector<double> cpuMs;
@@ -213,9 +213,8 @@ int main(int argc, char* argv[])
             const Samples& samples = program.at[point];
             const double cpu = Median(samples.cpuMs);
             const double rss = Median(samples.peakKiB);
-            std::printf("%-30s %9.1f ms %9.1f ms %10.0f KiB   %.3f, %.3f\n",
-                        program.label.c_str(), cpu, Mean(samples.cpuMs), rss, cpu / baseCpu,
-                        rss / baseRss);
+            std::printf("%-30s %9.1f ms %9.1f ms %10.0f KiB   %.3f, %.3f\n", program.label.c_str(),
+                        cpu, Mean(samples.cpuMs), rss, cpu / baseCpu, rss / baseRss);
         }
         std::printf("\n");
     }

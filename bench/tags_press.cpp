@@ -88,10 +88,10 @@ std::string Id3v2Tag(int n, std::size_t pictureBytes)
     }
     frames.push_back({"TALB", Encoding::Latin1, kAlbumMark + (" " + number)});
     frames.push_back({"TCON", Encoding::Latin1, "(17)"});
-    const std::string picture = n % 3 == 0 && pictureBytes > 0
-                                    ? drumo::test::Id3v2Picture(3, pictureBytes,
-                                                                static_cast<std::uint32_t>(n))
-                                    : std::string();
+    const std::string picture =
+        n % 3 == 0 && pictureBytes > 0
+            ? drumo::test::Id3v2Picture(3, pictureBytes, static_cast<std::uint32_t>(n))
+            : std::string();
     return drumo::test::Id3v2(3, frames, picture, kPaddingBytes);
 }
 
@@ -125,8 +125,8 @@ std::string Audio(std::size_t audioBytes, bool info)
 std::string MusicFile(int n, std::size_t audioBytes, std::size_t pictureBytes, bool info)
 {
     return Id3v2Tag(n, pictureBytes) + Audio(audioBytes, info) +
-           drumo::test::Id3v1("Title " + TwoDigits(n), "Artist", kAlbumMark, 17 /* Rock */,
-                              "1996", static_cast<std::uint8_t>(n));
+           drumo::test::Id3v1("Title " + TwoDigits(n), "Artist", kAlbumMark, 17 /* Rock */, "1996",
+                              static_cast<std::uint8_t>(n));
 }
 
 // The card folder: the database's three folders and the 25 music files.
@@ -161,8 +161,7 @@ void PrintLine(const char* name, const std::vector<double>& values)
                 Quantile(values, 0.75) * 1e3);
 }
 
-void PrintRatio(const char* name, const std::vector<double>& tags,
-                const std::vector<double>& plain)
+void PrintRatio(const char* name, const std::vector<double>& tags, const std::vector<double>& plain)
 {
     std::printf("  %-13s median %8.3f     min %8.3f\n", name, Median(tags) / Median(plain),
                 Quantile(tags, 0) / Quantile(plain, 0));

@@ -71,7 +71,8 @@ std::uint8_t Byte(const View& v, std::size_t offset)
 bool Zero(const View& v, std::size_t offset, std::size_t count)
 {
     Within(v, offset, count);
-    return std::all_of(v.bytes + offset, v.bytes + offset + count, [](std::uint8_t b) { return b == 0; });
+    return std::all_of(v.bytes + offset, v.bytes + offset + count,
+                       [](std::uint8_t b) { return b == 0; });
 }
 
 // A record head: the stored (reversed) tag and the header length. Returns
@@ -139,8 +140,8 @@ std::string_view OrFixed(const std::string& text, std::string_view fixed)
 }
 
 std::size_t TrackDataset(const View& v, std::size_t d, const NameTable& names,
-                         const drumo::TrackTextTable& texts,
-                         const drumo::TrackNumberTable& numbers, int n)
+                         const drumo::TrackTextTable& texts, const drumo::TrackNumberTable& numbers,
+                         int n)
 {
     const std::uint32_t total = Head(v, d, "dshm", 96);
     Require(Be32(v, d + 12) == 1, "track dataset type", d);
@@ -162,9 +163,9 @@ std::size_t TrackDataset(const View& v, std::size_t d, const NameTable& names,
         std::replace(location.begin(), location.end(), '/', ':');
         TrackNumberFields(v, p, mpeg, numbers[static_cast<std::size_t>(k - 1)]);
         const TrackTexts& given = texts[static_cast<std::size_t>(k - 1)];
-        const std::string_view shown[] = {
-            OrFixed(given.title, title), OrFixed(given.artist, "ASD"),
-            OrFixed(given.album, "QEV Company prog"), OrFixed(given.genre, "Genre")};
+        const std::string_view shown[] = {OrFixed(given.title, title), OrFixed(given.artist, "ASD"),
+                                          OrFixed(given.album, "QEV Company prog"),
+                                          OrFixed(given.genre, "Genre")};
         std::size_t q = p + 244;
         q += StringRecord(v, q, 1, shown[0]);
         q += StringRecord(v, q, 4, shown[1]);
@@ -317,8 +318,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Within the bound that sizes the buffer, for names no longer than a
     // folder delivers.
     const bool deliverable =
-        std::all_of(names.slots.begin(), names.slots.begin() + n,
-                    [](const std::string& name) { return name.size() <= drumo::format::LongestNameBytes; });
+        std::all_of(names.slots.begin(), names.slots.begin() + n, [](const std::string& name) {
+            return name.size() <= drumo::format::LongestNameBytes;
+        });
     Require(!deliverable || drumo::ImageLength(image) <= drumo::format::LargestImageLength(n),
             "the image within its computed bound", drumo::ImageLength(image));
 

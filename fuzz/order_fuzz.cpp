@@ -68,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t firstLength = std::min<std::size_t>(data[0], left);
     const std::size_t secondLength = std::min<std::size_t>(data[1], left - firstLength);
     const std::array<std::string_view, 3> names = {
-        std::string_view(text, firstLength),
-        std::string_view(text + firstLength, secondLength),
+        std::string_view(text, firstLength), std::string_view(text + firstLength, secondLength),
         std::string_view(text + firstLength + secondLength, left - firstLength - secondLength)};
 
     for (const auto a : names) {

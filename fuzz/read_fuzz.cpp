@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < reading.tracks.size(); ++i) {
         const drumo::ReadTrack& track = reading.tracks[i];
         Require(track.number == i + 1, "tracks numbered in their order");
-        textBytes += track.title.size() + track.artist.size() + track.album.size() +
-                     track.location.size();
+        textBytes +=
+            track.title.size() + track.artist.size() + track.album.size() + track.location.size();
     }
     Require(2 * textBytes <= 3 * size, "texts no longer than the bytes hold");
     Require(SameReading(reading, drumo::ReadDatabase(bytes)), "the same bytes read the same");

@@ -59,12 +59,9 @@ void Show(const char* label, std::string_view bytes)
 const char* Named(TagCharset charset)
 {
     switch (charset) {
-    case TagCharset::Auto:
-        return "DecodeEightBit(auto)";
-    case TagCharset::Latin1:
-        return "DecodeEightBit(latin1)";
-    case TagCharset::Cp1251:
-        return "DecodeEightBit(cp1251)";
+    case TagCharset::Auto: return "DecodeEightBit(auto)";
+    case TagCharset::Latin1: return "DecodeEightBit(latin1)";
+    case TagCharset::Cp1251: return "DecodeEightBit(cp1251)";
     }
     return "DecodeEightBit(?)";
 }
@@ -210,8 +207,7 @@ std::string CheckDecoded(TagCharset charset, std::string_view in)
         if (utf8 && out != in)
             Broken("auto reads non-ASCII UTF-8 as 8-bit text", step, in, out);
         if (beforeCut && out != *beforeCut)
-            Broken("auto reads UTF-8 cut at its end otherwise than without the cut", step, in,
-                   out);
+            Broken("auto reads UTF-8 cut at its end otherwise than without the cut", step, in, out);
         if (!utf8 && !beforeCut && out != drumo::DecodeEightBit(in, TagCharset::Latin1) &&
             out != drumo::DecodeEightBit(in, TagCharset::Cp1251))
             Broken("auto gives neither the UTF-8 nor either 8-bit reading", step, in, out);
@@ -250,8 +246,8 @@ void CheckFileName(std::string_view in)
     if (!text && (!texts.artist.empty() || texts.trackNumber != 0 || texts.discNumber != 0))
         Broken("a name that is no UTF-8 gives something", "TextsFromFileName", in, texts.artist);
     if (texts.artist.empty() != texts.splitTitle.empty())
-        Broken("an artist without a title after it, or such a title alone", "TextsFromFileName",
-               in, texts.artist + " / " + texts.splitTitle);
+        Broken("an artist without a title after it, or such a title alone", "TextsFromFileName", in,
+               texts.artist + " / " + texts.splitTitle);
     if (texts.trackNumber > 99 || texts.discNumber > 99 ||
         (texts.discNumber != 0 && texts.trackNumber == 0))
         Broken("a track or disc number out of its range", "TextsFromFileName", in, {});

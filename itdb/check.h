@@ -14,8 +14,8 @@
 namespace drumo {
 
 // The check's exit codes.
-inline constexpr int CheckAgrees = 0;      // every location exists, every music file is listed
-inline constexpr int CheckDiffers = 1;     // a location names no file, or a music file is not listed
+inline constexpr int CheckAgrees = 0;   // every location exists, every music file is listed
+inline constexpr int CheckDiffers = 1;  // a location names no file, or a music file is not listed
 inline constexpr int CheckNoDatabase = 3;  // no database, or one that is not well formed
 
 // The path below the card's root that a track's location names, with "/"

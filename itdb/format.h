@@ -56,7 +56,7 @@ inline constexpr std::string_view PlaylistTitle = "DRUMO TRANS";
 
 // Database header fields (offsets from its tag; the head's three fields
 // come first).
-inline constexpr std::size_t HeaderFixedOneAt = 12;     // BE32 1, fixed in every database
+inline constexpr std::size_t HeaderFixedOneAt = 12;      // BE32 1, fixed in every database
 inline constexpr std::size_t HeaderVersionAt = 16;       // BE32, the format's version
 inline constexpr std::size_t HeaderDatasetCountAt = 20;  // BE32, datasets that follow
 inline constexpr std::size_t HeaderIdentifierAt = 24;    // 8 bytes, the database's identity
@@ -81,10 +81,10 @@ inline constexpr std::size_t TrackBitRateAt = 56;      // BE32, kbit/s
 inline constexpr std::size_t TrackRateFixedAt = 60;    // BE32, the sample rate times 65536
 inline constexpr std::size_t TrackDiscNumberAt = 92;   // BE32
 inline constexpr std::size_t TrackDiscCountAt = 96;    // BE32
-inline constexpr std::size_t TrackAddedAt = 104;       // BE32, where a time of adding goes; per kind
-inline constexpr std::size_t TrackSerialAt = 116;      // BE32, low half of the 64-bit identity
-inline constexpr std::size_t TrackRatingAt = 121;      // byte, the suggested rating, 20 a star
-inline constexpr std::size_t TrackArtworkAt = 124;     // BE32: no artwork (0), then 0xFFFF
+inline constexpr std::size_t TrackAddedAt = 104;    // BE32, where a time of adding goes; per kind
+inline constexpr std::size_t TrackSerialAt = 116;   // BE32, low half of the 64-bit identity
+inline constexpr std::size_t TrackRatingAt = 121;   // byte, the suggested rating, 20 a star
+inline constexpr std::size_t TrackArtworkAt = 124;  // BE32: no artwork (0), then 0xFFFF
 inline constexpr std::size_t TrackSampleRateAt = 136;  // big-endian IEEE single, in Hz
 inline constexpr std::size_t TrackKindMarkAt = 145;    // byte, the file kind's mark
 inline constexpr std::size_t TrackFixedFlagAt = 147;   // byte 0x01, fixed for every track
@@ -114,7 +114,7 @@ inline constexpr int TrackSerialBase = 10;
 
 // Track dataset layout.
 inline constexpr std::size_t TrackDatasetFixedLength =
-    DatasetHeaderLength + TrackListHeaderLength;  // 188
+    DatasetHeaderLength + TrackListHeaderLength;            // 188
 inline constexpr std::uint32_t FirstTrackIdentifier = 177;  // 2k + 175 for k = 1
 
 // Playlist dataset layout (offsets from the dataset's start).
@@ -128,7 +128,7 @@ inline constexpr std::uint32_t ViewRecordLength = 648;
 inline constexpr std::uint32_t IndexRecordLength = 80;
 inline constexpr std::uint32_t PositionRecordLength = 44;
 inline constexpr std::uint32_t PlaylistItemLength =
-    PlaylistItemHeaderLength + PositionRecordLength;  // 120
+    PlaylistItemHeaderLength + PositionRecordLength;     // 120
 inline constexpr std::uint32_t PlaylistDataObjects = 7;  // title, view, five indexes
 inline constexpr std::uint32_t ViewRecordType = 100;
 inline constexpr std::uint32_t PositionRecordType = 100;
@@ -147,17 +147,17 @@ inline constexpr std::uint32_t ManualSortOrder = 1;
 
 // View record fields (offsets from its tag): how a list of the playlist is
 // shown, as two 16-bit values, a BE32 1 and the column entries.
-inline constexpr std::size_t ViewFirstAt = 40;          // BE16 0x0084
-inline constexpr std::size_t ViewSecondAt = 42;         // BE16 0x0001
-inline constexpr std::size_t ViewThirdAt = 44;          // BE32 1
-inline constexpr std::size_t ViewColumnCountAt = 48;    // BE32, column entries
+inline constexpr std::size_t ViewFirstAt = 40;        // BE16 0x0084
+inline constexpr std::size_t ViewSecondAt = 42;       // BE16 0x0001
+inline constexpr std::size_t ViewThirdAt = 44;        // BE32 1
+inline constexpr std::size_t ViewColumnCountAt = 48;  // BE32, column entries
 inline constexpr std::uint16_t ViewFirst = 0x0084;
 inline constexpr std::uint16_t ViewSecond = 0x0001;
 inline constexpr std::uint32_t ViewThird = 1;
 
 // Index record fields (offsets from its tag).
-inline constexpr std::size_t IndexSortKindAt = 24;  // byte, what the index sorts by
-inline constexpr std::size_t IndexCountAt = 28;     // byte, the tracks it covers
+inline constexpr std::size_t IndexSortKindAt = 24;   // byte, what the index sorts by
+inline constexpr std::size_t IndexCountAt = 28;      // byte, the tracks it covers
 inline constexpr std::size_t IndexFixedByteAt = 72;  // byte 0x01
 inline constexpr std::uint8_t IndexFixedByte = 0x01;
 
@@ -173,8 +173,8 @@ inline constexpr std::uint32_t ItemDataObjects = 1;
 inline constexpr std::size_t DataObjectTypeAt = 12;  // BE32, the data object's type
 inline constexpr std::size_t DatasetTypeAt = 12;     // BE32, the dataset's type
 // String record fields (offsets from its tag).
-inline constexpr std::size_t StringEncodingAt = 24;  // BE32, how the text is stored
-inline constexpr std::size_t StringLengthAt = 28;    // BE32, the text's length in bytes
+inline constexpr std::size_t StringEncodingAt = 24;   // BE32, how the text is stored
+inline constexpr std::size_t StringLengthAt = 28;     // BE32, the text's length in bytes
 inline constexpr std::size_t StringFixedByteAt = 32;  // byte 0x01
 inline constexpr std::uint32_t Utf8Encoding = 2;
 inline constexpr std::uint8_t StringFixedByte = 0x01;
@@ -186,8 +186,8 @@ struct ViewColumn {
     std::uint8_t flag;
 };
 inline constexpr ViewColumn ViewColumns[] = {
-    {1, 35, 0},  {2, 200, 0}, {13, 59, 0}, {4, 125, 0}, {3, 125, 0},
-    {8, 80, 0},  {23, 79, 1}, {20, 80, 1}, {21, 125, 1},
+    {1, 35, 0}, {2, 200, 0}, {13, 59, 0}, {4, 125, 0},  {3, 125, 0},
+    {8, 80, 0}, {23, 79, 1}, {20, 80, 1}, {21, 125, 1},
 };
 inline constexpr std::size_t ViewColumnsOffset = 56;
 inline constexpr std::size_t ViewColumnLength = 16;
@@ -212,10 +212,10 @@ static_assert(3 * LongestPathUnits <= LongestNameBytes);
 // table of MPEG tracks (the larger kind), each with the longest name (its
 // title when no tag gives one, and its location) and the longest texts read
 // from tags for its artist, album and genre.
-inline constexpr std::size_t LargestTrackSize =
-    TrackItemHeaderLength + 6 * StringRecordPrefix +
-    std::max(LongestNameBytes, LongestTagTextBytes) + 3 * LongestTagTextBytes +
-    MpegFileTypeText.size() + LongestNameBytes + 1;
+inline constexpr std::size_t LargestTrackSize = TrackItemHeaderLength + 6 * StringRecordPrefix +
+                                                std::max(LongestNameBytes, LongestTagTextBytes) +
+                                                3 * LongestTagTextBytes + MpegFileTypeText.size() +
+                                                LongestNameBytes + 1;
 constexpr std::size_t LargestImageLength(std::size_t limit)
 {
     return DatabaseHeaderLength + TrackDatasetFixedLength + limit * LargestTrackSize +

@@ -97,10 +97,10 @@ void BuildImage(Image& image, const NameTable& names, std::uint8_t count,
     image.position = format::DatabaseHeaderLength;
 
     image.position += BuildTrackDataset(image, names, texts, numbers, image.position, count);
-    image.position += BuildPlaylistDataset(image, names, image.position,
-                                           format::FirstPlaylistDataset, count);
-    image.position += BuildPlaylistDataset(image, names, image.position,
-                                           format::SecondPlaylistDataset, count);
+    image.position +=
+        BuildPlaylistDataset(image, names, image.position, format::FirstPlaylistDataset, count);
+    image.position +=
+        BuildPlaylistDataset(image, names, image.position, format::SecondPlaylistDataset, count);
     // The image ends with zero bytes that were never stored; the buffer must
     // reach the image's end even when the image outgrew its usual size.
     Reserve(image, 0, image.position);

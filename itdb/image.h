@@ -20,7 +20,6 @@ struct Image {
     std::size_t position = 0;          // where the next top-level piece starts
 };
 
-
 // Builds the whole database for names 1..count of the table: the header,
 // the track dataset and the two playlist datasets. Without texts every
 // track takes the fixed ones, without numbers the fixed values.

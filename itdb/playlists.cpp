@@ -54,7 +54,8 @@ std::size_t BuildPlaylistDataset(Image& image, const NameTable& names, std::size
                                  std::uint32_t datasetType, int n)
 {
     const std::size_t d = position;
-    const std::size_t total = PlaylistItemsOffset + PlaylistItemLength * static_cast<std::size_t>(n);
+    const std::size_t total =
+        PlaylistItemsOffset + PlaylistItemLength * static_cast<std::size_t>(n);
     PutRecordHead(image, d, DatasetTag, DatasetHeaderLength, static_cast<std::uint32_t>(total));
     PutBE32(image, d + DatasetTypeAt, datasetType);
     PutRecordHead(image, d + PlaylistListOffset, PlaylistListTag, PlaylistListHeaderLength, 1);
@@ -76,9 +77,9 @@ std::size_t BuildPlaylistDataset(Image& image, const NameTable& names, std::size
         x += IndexRecordLength;
     }
     for (int k = 1; k <= n; ++k)
-        PutPlaylistItem(image,
-                        d + PlaylistItemsOffset + PlaylistItemLength * static_cast<std::size_t>(k - 1),
-                        k, FileKind(names, k));
+        PutPlaylistItem(
+            image, d + PlaylistItemsOffset + PlaylistItemLength * static_cast<std::size_t>(k - 1),
+            k, FileKind(names, k));
     return total;
 }
 

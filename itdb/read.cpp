@@ -26,7 +26,7 @@ struct Head {
 
 // The smallest header each record needs for the fields read from it.
 constexpr std::uint32_t kHeadLength = 12;
-constexpr std::uint32_t kTypedHeadLength = 16;                       // a type at offset 12
+constexpr std::uint32_t kTypedHeadLength = 16;                        // a type at offset 12
 constexpr std::uint32_t kTrackItemLeast = format::TrackLengthAt + 4;  // the length at 40
 
 // A BE32 at an offset that the caller has checked lies inside the bytes.
@@ -50,7 +50,8 @@ std::string RecordName(const Reader& r, std::size_t at)
     std::string name;
     for (std::size_t k = std::min<std::size_t>(4, r.bytes.size() - at); k > 0; --k) {
         const char c = static_cast<char>(r.bytes[at + k - 1]);
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         name += plain ? c : '?';
     }
     return name;

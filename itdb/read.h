@@ -28,14 +28,14 @@ struct ReadTrack {
 // Where a database stops making sense.
 enum class ReadFault {
     None,
-    Empty,           // the file holds no byte
-    NotADatabase,    // no big-endian database header at offset 0
-    PastTheEnd,      // a record reaches past the bytes or past its enclosing record
-    BadLength,       // a header length shorter than the record needs, or beyond its total
-    NoTrackList,     // the track dataset holds no track list
-    WrongTrackCount, // the track list's count differs from the track items that follow it
-    BadString,       // a string record's text reaches past the record
-    NoTrackDataset,  // the database holds no dataset of tracks
+    Empty,            // the file holds no byte
+    NotADatabase,     // no big-endian database header at offset 0
+    PastTheEnd,       // a record reaches past the bytes or past its enclosing record
+    BadLength,        // a header length shorter than the record needs, or beyond its total
+    NoTrackList,      // the track dataset holds no track list
+    WrongTrackCount,  // the track list's count differs from the track items that follow it
+    BadString,        // a string record's text reaches past the record
+    NoTrackDataset,   // the database holds no dataset of tracks
 };
 
 struct DatabaseReading {

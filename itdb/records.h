@@ -30,9 +30,8 @@ void PutRecordHead(Image& image, std::size_t offset, std::string_view name,
                    std::uint32_t headerLength, std::uint32_t totalOrCount);
 
 // The track dataset (type 1) at `position`; returns its total length.
-std::size_t BuildTrackDataset(Image& image, const NameTable& names,
-                              const TrackTextTable& texts, const TrackNumberTable& numbers,
-                              std::size_t position, int n);
+std::size_t BuildTrackDataset(Image& image, const NameTable& names, const TrackTextTable& texts,
+                              const TrackNumberTable& numbers, std::size_t position, int n);
 // The identifier of track k, which the playlist items refer to.
 std::uint32_t TrackIdentifier(int k);
 

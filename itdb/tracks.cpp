@@ -47,11 +47,11 @@ auto TrackStrings(std::string_view name, std::string_view location, const TrackT
                   TFileKind kind)
 {
     return std::to_array<TrackString>({{StringTitle, OrFixed(texts.title, BareName(name))},
-                                        {StringArtist, OrFixed(texts.artist, ArtistText)},
-                                        {StringAlbum, OrFixed(texts.album, AlbumText)},
-                                        {StringGenre, OrFixed(texts.genre, GenreText)},
-                                        {StringFileType, FileTypeText(kind)},
-                                        {StringLocation, location}});
+                                       {StringArtist, OrFixed(texts.artist, ArtistText)},
+                                       {StringAlbum, OrFixed(texts.album, AlbumText)},
+                                       {StringGenre, OrFixed(texts.genre, GenreText)},
+                                       {StringFileType, FileTypeText(kind)},
+                                       {StringLocation, location}});
 }
 
 using TrackStringList = decltype(TrackStrings({}, {}, {}, TFileKind::MPEG));
@@ -126,9 +126,8 @@ std::uint32_t TrackIdentifier(int k)
     return static_cast<std::uint32_t>(2 * k + 175);
 }
 
-std::size_t BuildTrackDataset(Image& image, const NameTable& names,
-                              const TrackTextTable& texts, const TrackNumberTable& numbers,
-                              std::size_t position, int n)
+std::size_t BuildTrackDataset(Image& image, const NameTable& names, const TrackTextTable& texts,
+                              const TrackNumberTable& numbers, std::size_t position, int n)
 {
     std::size_t total = TrackDatasetFixedLength;
     for (int k = 1; k <= n; ++k) {

@@ -21,8 +21,8 @@ inline constexpr char DatabasePath[] = "iTunes\\iTunes_Control\\iTunes\\iTunesdb
 struct PressOptions {
     int limit = MaxMusicFiles;  // the names taken at most, 1 to MusicFilesCeiling (--limit)
     ScanOrder order = ScanOrder::Folder;  // which names come first (--order); Tags needs tags
-    bool subfolders = false;  // take the music of the folders below too (--subfolders)
-    bool tags = false;                         // read the files' tags (--tags)
+    bool subfolders = false;              // take the music of the folders below too (--subfolders)
+    bool tags = false;                    // read the files' tags (--tags)
     TagCharset tagCharset = TagCharset::Auto;  // how 8-bit tag text is read
     std::string tagReader;  // the tag reader's absolute path; empty: the installed one
 };

@@ -45,9 +45,8 @@ bool TagOrderBefore(const Candidate& a, const Candidate& b)
 void ScanInTagOrder(const PressOptions& options, PressReport& report, TagReaderAhead& reader)
 {
     std::vector<PassedOver> passedOver;
-    std::vector<std::string> names = options.subfolders
-                                         ? MusicPathsBelow(ScanOrder::Folder, passedOver)
-                                         : MusicNamesInFolder();
+    std::vector<std::string> names =
+        options.subfolders ? MusicPathsBelow(ScanOrder::Folder, passedOver) : MusicNamesInFolder();
     std::vector<Candidate> candidates(names.size());
     // The tags of a table's worth of files at a time.
     for (std::size_t first = 0; first < names.size(); first += MusicFilesCeiling) {
@@ -57,9 +56,8 @@ void ScanInTagOrder(const PressOptions& options, PressReport& report, TagReaderA
             batch.slots[batch.count++] = names[i];
         std::vector<TagNote> notes;
         TrackNumberTable numbers{};
-        const TrackTextTable texts =
-            ReadTrackTextsInReader(batch, options.tagCharset, options.tagReader, notes, numbers,
-                                   reader);
+        const TrackTextTable texts = ReadTrackTextsInReader(
+            batch, options.tagCharset, options.tagReader, notes, numbers, reader);
         for (int k = 1; k <= batch.count; ++k) {
             Candidate& candidate = candidates[first + static_cast<std::size_t>(k - 1)];
             candidate.name = std::move(batch.slots[static_cast<std::size_t>(k - 1)]);

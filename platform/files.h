@@ -37,9 +37,9 @@ struct TFile {
     const FileCalls* calls = nullptr;  // the calls bound with the path
     FileHandle handle = kNoFile;       // the open file, kNoFile when closed
     std::size_t recordSize = 0;
-    int ioResult = 0;                  // code recorded by the last step, 0 when none
-    int systemError = 0;               // POSIX: the errno ioResult was mapped from, else 0
-    std::uint64_t length = 0;          // the length the writer means to give it, 0: not said
+    int ioResult = 0;          // code recorded by the last step, 0 when none
+    int systemError = 0;       // POSIX: the errno ioResult was mapped from, else 0
+    std::uint64_t length = 0;  // the length the writer means to give it, 0: not said
 
     TFile() = default;
     TFile(const TFile&) = delete;

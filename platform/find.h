@@ -11,7 +11,7 @@ namespace drumo {
 
 // Attribute bits of a directory entry and of a search mask.
 inline constexpr int faReadOnly = 0x01;
-inline constexpr int faHidden = 0x02;   // POSIX: a name starting with "."
+inline constexpr int faHidden = 0x02;  // POSIX: a name starting with "."
 inline constexpr int faSysFile = 0x04;
 inline constexpr int faVolumeID = 0x08;
 inline constexpr int faDirectory = 0x10;
@@ -35,7 +35,7 @@ struct TSearchRec {
     // The delivered entry's name: on Windows its long name as UTF-8 (whatever
     // the system's code page), elsewhere the bytes the system gave.
     std::string Name;
-    int Attr = 0;      // the delivered entry's attribute bits
+    int Attr = 0;  // the delivered entry's attribute bits
 
     // The open search, owned by FindFirst/FindNext/FindClose: the system's
     // handle (a DIR* or a find HANDLE; nullptr when no search is open), the
@@ -53,8 +53,8 @@ struct TSearchRec {
 
 // Starts a search for the entries matching `pattern`: a name pattern with "*"
 // and "?", letters compared without regard to case, in the current folder or
-// in the folder written before it (on Windows the pattern is UTF-8 too). Entries come in the system's directory
-// order; entries that are hidden, system files or folders come only when the
+// in the folder written before it (on Windows the pattern is UTF-8 too). Entries come in the
+// system's directory order; entries that are hidden, system files or folders come only when the
 // mask holds that attribute. On Windows an entry whose name is no text at
 // all (UTF-16 with an unpaired surrogate, which no UTF-8 can hold) is passed
 // over like one the mask keeps out.

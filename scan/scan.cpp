@@ -104,8 +104,7 @@ std::vector<std::string> NamesLeftOut(const NameTable& table)
     int taken = 0;  // entries that filled the table, skipped
     for (const char* pattern : {kMpegPattern, kAacPattern}) {
         TSearchRec rec;
-        for (int status = FindFirst(pattern, faAnyFile, rec); status == 0;
-             status = FindNext(rec)) {
+        for (int status = FindFirst(pattern, faAnyFile, rec); status == 0; status = FindNext(rec)) {
             if (taken < table.limit)
                 ++taken;
             else

@@ -55,7 +55,8 @@ struct NameTable {
     std::vector<PassedOver> passedOver;
 };
 
-// Empties the table, sets its limit (1 to MusicFilesCeiling), searches the current folder for "*.mp3" and then for
+// Empties the table, sets its limit (1 to MusicFilesCeiling), searches the current folder for
+// "*.mp3" and then for
 // "*.m4a", fills the table in search order and returns the count. Raises
 // EInOutError with the search's code when the folder cannot be read (opened
 // or read part-way); only the normal end of a search is silent.

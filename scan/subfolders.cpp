@@ -20,8 +20,8 @@ bool IsDatabaseFolder(std::string_view name)
     if (name.size() != kFolder.size())
         return false;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a')
-                                                        : name[i];
+        const char c =
+            name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
         if (c != kFolder[i])
             return false;
     }
@@ -56,7 +56,8 @@ bool Takeable(const std::string& path, std::string_view name, std::vector<Passed
 
 // Appends every name one search delivers; false when the folder could not
 // be read to the search's end, with `status` its code.
-bool ReadSearch(const std::string& pattern, int mask, std::vector<std::pair<std::string, int>>& entries, int& status)
+bool ReadSearch(const std::string& pattern, int mask,
+                std::vector<std::pair<std::string, int>>& entries, int& status)
 {
     TSearchRec rec;
     status = FindFirst(pattern, mask, rec);
@@ -119,10 +120,11 @@ std::size_t Utf16Units(std::string_view path)
     std::size_t units = 0;
     for (std::size_t i = 0; i < path.size();) {
         const auto lead = static_cast<unsigned char>(path[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                             : lead >= 0xE0 && lead < 0xF0    ? 3
-                                             : lead >= 0xC2 && lead < 0xE0    ? 2
-                                                                              : 0;
+        const std::size_t length = lead < 0x80                    ? 1
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                   : lead >= 0xE0 && lead < 0xF0  ? 3
+                                   : lead >= 0xC2 && lead < 0xE0  ? 2
+                                                                  : 0;
         bool whole = length != 0 && i + length <= path.size();
         for (std::size_t k = 1; whole && k < length; ++k)
             whole = (static_cast<unsigned char>(path[i + k]) & 0xC0) == 0x80;

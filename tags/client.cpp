@@ -48,12 +48,9 @@ ReaderLimits Limits()
 const char* CharsetName(TagCharset charset)
 {
     switch (charset) {
-    case TagCharset::Latin1:
-        return "latin1";
-    case TagCharset::Cp1251:
-        return "cp1251";
-    case TagCharset::Auto:
-        break;
+    case TagCharset::Latin1: return "latin1";
+    case TagCharset::Cp1251: return "cp1251";
+    case TagCharset::Auto: break;
     }
     return "auto";
 }
@@ -77,11 +74,9 @@ Reply NextReply(ReaderProcess& reader, std::string& buffer, std::string_view& bo
         if (waited >= limit)
             return Reply::TimedOut;
         switch (ReceiveFromReader(reader, buffer, static_cast<unsigned>(limit - waited))) {
-        case ReaderOutput::Ended:
-            return Reply::Ended;
+        case ReaderOutput::Ended: return Reply::Ended;
         case ReaderOutput::TimedOut:
-        case ReaderOutput::Bytes:
-            break;
+        case ReaderOutput::Bytes: break;
         }
     }
 }
@@ -203,7 +198,9 @@ TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset
 {
     numbers = {};
     const bool started = ahead.asked;
-    const std::string path = started ? ahead.program : program.empty() ? InstalledTagReader() : program;
+    const std::string path = started           ? ahead.program
+                             : program.empty() ? InstalledTagReader()
+                                               : program;
     if (started)
         charset = ahead.charset;
     const ReaderLimits limits = started ? ahead.limits : Limits();
@@ -216,20 +213,22 @@ TrackTextTable ReadTrackTextsInReader(const NameTable& names, TagCharset charset
     std::vector<std::string> requests;
     for (int k = 1; k <= names.count; ++k)
         requests.push_back(EncodeRead(FileName(names, k), FileKind(names, k)));
-    int sent = 0;              // requests 1..sent went to the running reader
+    int sent = 0;                // requests 1..sent went to the running reader
     std::size_t unanswered = 0;  // their bytes not yet answered
     bool sendFailed = false;
     try {
         for (int k = 1; k <= names.count; ++k) {
             if (!reader.started) {
-                StartWithHandshake(path, charset, limits, static_cast<unsigned>(names.count - k + 1),
-                                   ahead, reader, buffer);
+                StartWithHandshake(path, charset, limits,
+                                   static_cast<unsigned>(names.count - k + 1), ahead, reader,
+                                   buffer);
                 sent = k - 1;
                 unanswered = 0;
                 sendFailed = false;
             }
             while (!sendFailed && sent < names.count &&
-                   (sent < k || unanswered + requests[static_cast<std::size_t>(sent)].size() <= kAheadBytes)) {
+                   (sent < k ||
+                    unanswered + requests[static_cast<std::size_t>(sent)].size() <= kAheadBytes)) {
                 const std::string& request = requests[static_cast<std::size_t>(sent)];
                 if (!SendToReader(reader, request)) {
                     sendFailed = true;  // it has ended: what it answered before is still read

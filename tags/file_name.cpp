@@ -64,8 +64,7 @@ std::uint32_t ValueOf(std::string_view digits)
 // Two digits (01-99) or three with a leading zero (001-099).
 bool IsTrackDigits(std::string_view digits)
 {
-    return (digits.size() == 2 || (digits.size() == 3 && digits[0] == '0')) &&
-           ValueOf(digits) > 0;
+    return (digits.size() == 2 || (digits.size() == 3 && digits[0] == '0')) && ValueOf(digits) > 0;
 }
 
 enum class Separator { None, End, Space, Marked };
@@ -118,9 +117,9 @@ std::optional<LeadingNumber> ReadLeadingNumber(std::string_view text)
         return std::nullopt;
     }
     const Separator after = SeparatorAt(text, first, separator);
-    const bool taken = after != Separator::None &&
-                       (IsTrackDigits(lead) ||
-                        (after == Separator::Marked && first == 1 && ValueOf(lead) > 0));
+    const bool taken =
+        after != Separator::None &&
+        (IsTrackDigits(lead) || (after == Separator::Marked && first == 1 && ValueOf(lead) > 0));
     if (!taken)
         return std::nullopt;
     return LeadingNumber{ValueOf(lead), 0, first + separator};

@@ -48,9 +48,9 @@
 namespace drumo {
 
 struct FileNameTexts {
-    std::string title;             // the name without extension and track number
-    std::string artist;            // of "Artist - Title", with splitTitle; else empty
-    std::string splitTitle;        // the title after the artist; else empty
+    std::string title;              // the name without extension and track number
+    std::string artist;             // of "Artist - Title", with splitTitle; else empty
+    std::string splitTitle;         // the title after the artist; else empty
     std::uint32_t trackNumber = 0;  // 0: the name gives none
     std::uint32_t discNumber = 0;   // 0: the name gives none
 };

@@ -176,8 +176,8 @@ std::string EncodeTexts(const TagAnswer& answer)
 {
     std::string fields;
     const std::pair<FieldId, const std::string*> texts[] = {
-        {kTitle, &answer.texts.title},   {kArtist, &answer.texts.artist},
-        {kAlbum, &answer.texts.album},   {kGenre, &answer.texts.genre},
+        {kTitle, &answer.texts.title}, {kArtist, &answer.texts.artist},
+        {kAlbum, &answer.texts.album}, {kGenre, &answer.texts.genre},
         {kFailure, &answer.failure},
     };
     for (const auto& [id, text] : texts) {
@@ -243,8 +243,7 @@ bool DecodeTexts(std::string_view body, TagAnswer& answer)
         !TakeText(fields, kTitle, taken.texts.title) ||
         !TakeText(fields, kArtist, taken.texts.artist) ||
         !TakeText(fields, kAlbum, taken.texts.album) ||
-        !TakeText(fields, kGenre, taken.texts.genre) ||
-        !TakeText(fields, kFailure, taken.failure))
+        !TakeText(fields, kGenre, taken.texts.genre) || !TakeText(fields, kFailure, taken.failure))
         return false;
     for (const NumberField& field : kNumbers) {
         if (!TakeNumberField(fields, field, taken.numbers))

@@ -40,7 +40,7 @@ enum class TagMessageKind : std::uint8_t { Hello = 'H', Read = 'R', Texts = 'T' 
 
 // The largest value of each number a Texts message carries (the smallest is
 // 1: a 0, which the file does not give, is sent as no field at all).
-inline constexpr std::uint32_t MaxTagOrdinal = 9999;         // track, disc and their counts
+inline constexpr std::uint32_t MaxTagOrdinal = 9999;  // track, disc and their counts
 inline constexpr std::uint32_t MaxTagYear = 9999;
 inline constexpr std::uint32_t MaxTagBitRate = 100000;      // kbit/s
 inline constexpr std::uint32_t MaxTagSampleRate = 1000000;  // Hz

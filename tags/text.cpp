@@ -97,8 +97,8 @@ bool IsControl(char32_t c)
 // Unicode's white space (the controls among it are spaces by then).
 bool IsSpace(char32_t c)
 {
-    return c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+    return c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+           c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 std::size_t Utf8Length(char32_t c)
@@ -198,8 +198,8 @@ bool LooksLikeCp1251(std::string_view bytes)
             continue;
         ++letters;
         run = run || (i > 0 && cyrillic(at(i - 1)));
-        const bool besideAscii = (i > 0 && asciiLetter(at(i - 1))) ||
-                                 (i + 1 < bytes.size() && asciiLetter(at(i + 1)));
+        const bool besideAscii =
+            (i > 0 && asciiLetter(at(i - 1))) || (i + 1 < bytes.size() && asciiLetter(at(i + 1)));
         if (!besideAscii)
             ++apart;
     }

@@ -35,13 +35,13 @@ using TrackTextTable = std::array<TrackTexts, MusicFilesCeiling>;
 // file does not give: its field keeps the fixed value (0, or the fixed
 // length and sample rate).
 struct TrackNumbers {
-    std::uint32_t fileSize = 0;     // bytes
-    std::uint32_t length = 0;       // milliseconds
+    std::uint32_t fileSize = 0;  // bytes
+    std::uint32_t length = 0;    // milliseconds
     std::uint32_t trackNumber = 0;
     std::uint32_t trackCount = 0;
     std::uint32_t year = 0;
-    std::uint32_t bitRate = 0;      // kbit/s
-    std::uint32_t sampleRate = 0;   // Hz
+    std::uint32_t bitRate = 0;     // kbit/s
+    std::uint32_t sampleRate = 0;  // Hz
     std::uint32_t discNumber = 0;
     std::uint32_t discCount = 0;
 

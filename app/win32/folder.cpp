@@ -18,8 +18,8 @@ bool EnterFolder(const std::string& folder, std::string& message)
     if (length == 0 || !Utf8({text, length}, message))
         message = "error " + std::to_string(code);
     LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                                message.back() == ' '))
+    while (!message.empty() &&
+           (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
         message.pop_back();
     return false;
 }

@@ -26,12 +26,10 @@ unsigned PluralForm(LANGID language, unsigned long count)
 {
     switch (PRIMARYLANGID(language)) {
     case LANG_RUSSIAN:
-        return count % 10 == 1 && count % 100 != 11 ? 0
-               : count % 10 >= 2 && count % 10 <= 4 && (count % 100 < 10 || count % 100 >= 20)
-                   ? 1
-                   : 2;
-    default:
-        return count == 1 ? 0 : 1;
+        return count % 10 == 1 && count % 100 != 11                                            ? 0
+               : count % 10 >= 2 && count % 10 <= 4 && (count % 100 < 10 || count % 100 >= 20) ? 1
+                                                                                               : 2;
+    default: return count == 1 ? 0 : 1;
     }
 }
 
@@ -67,7 +65,8 @@ std::string Lookup(const char* english, unsigned form, const char* fallback)
 {
     const int place = CataloguePlace(english);
     if (place >= 0) {
-        std::string text = TableString(GetUserDefaultUILanguage(), static_cast<unsigned>(place) * 4 + form);
+        std::string text =
+            TableString(GetUserDefaultUILanguage(), static_cast<unsigned>(place) * 4 + form);
         if (!text.empty())
             return text;
     }
@@ -76,9 +75,7 @@ std::string Lookup(const char* english, unsigned form, const char* fallback)
 
 }  // namespace
 
-void UseUserLanguage()
-{
-}
+void UseUserLanguage() {}
 
 std::string Translated(const char* english)
 {

@@ -18,16 +18,14 @@ std::optional<int> AnswerWithoutDisplay(const CommandLine& /*line*/)
 std::optional<int> AnswerInBox(const CommandLine& line)
 {
     switch (line.action) {
-    case CommandLine::Action::Start:
-        return std::nullopt;
+    case CommandLine::Action::Start: return std::nullopt;
     case CommandLine::Action::Help:
         ShowMessageBox(HelpBoxText(kWindowProgram), TMsgDlgType::mtInformation);
         return 0;
     case CommandLine::Action::Version:
         ShowMessageBox(VersionText(kWindowProgram), TMsgDlgType::mtInformation);
         return 0;
-    case CommandLine::Action::WrongUsage:
-        break;
+    case CommandLine::Action::WrongUsage: break;
     }
     ShowMessageBox(line.error + "\n\n" + HelpBoxText(kWindowProgram), TMsgDlgType::mtError);
     return 2;

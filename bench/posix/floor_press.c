@@ -22,12 +22,12 @@
 
 /* Fixed parts of the database, in bytes. */
 #define HEADER_LENGTH 104
-#define TRACK_DATASET_FIXED 188  /* dataset record and track list */
+#define TRACK_DATASET_FIXED 188 /* dataset record and track list */
 /* Track item header, six string-record heads, the three fixed texts and
  * the ":" before the location. */
 #define TRACK_FIXED (244 + 6 * 40 + 3 + 16 + 5 + 1)
-#define MPEG_TYPE_TEXT 15        /* "MPEG audio file" */
-#define AAC_TYPE_TEXT 14         /* "ACC audio file" */
+#define MPEG_TYPE_TEXT 15 /* "MPEG audio file" */
+#define AAC_TYPE_TEXT 14  /* "ACC audio file" */
 #define PLAYLIST_DATASET_FIXED 1395
 #define PLAYLIST_ITEM 120
 
@@ -45,8 +45,8 @@ static int ends_with(const char *name, size_t length, const char *ending)
     if (length < 4)
         return 0;
     name += length - 4;
-    return name[0] == ending[0] && fold(name[1]) == ending[1] &&
-           fold(name[2]) == ending[2] && fold(name[3]) == ending[3];
+    return name[0] == ending[0] && fold(name[1]) == ending[1] && fold(name[2]) == ending[2] &&
+           fold(name[3]) == ending[3];
 }
 
 /* One directory pass: adds the length of every name with the ending to
@@ -79,10 +79,10 @@ long floor_press(void)
     size_t tracks = 0;
     scan_pass(".mp3", &count, &tracks);
     scan_pass(".m4a", &count, &tracks);
-    const size_t length =
-        count == 0 ? 0
-                   : HEADER_LENGTH + TRACK_DATASET_FIXED + tracks +
-                         2 * (PLAYLIST_DATASET_FIXED + PLAYLIST_ITEM * (size_t)count);
+    const size_t length = count == 0
+                              ? 0
+                              : HEADER_LENGTH + TRACK_DATASET_FIXED + tracks +
+                                    2 * (PLAYLIST_DATASET_FIXED + PLAYLIST_ITEM * (size_t)count);
 
     /* Beside the database, flushed, then moved over it; the folder flushed. */
     char new_path[sizeof DATABASE_PATH + 32];

@@ -19,12 +19,12 @@
 
 /* Fixed parts of the database, in bytes. */
 #define HEADER_LENGTH 104
-#define TRACK_DATASET_FIXED 188  /* dataset record and track list */
+#define TRACK_DATASET_FIXED 188 /* dataset record and track list */
 /* Track item header, six string-record heads, the three fixed texts and
  * the ":" before the location. */
 #define TRACK_FIXED (244 + 6 * 40 + 3 + 16 + 5 + 1)
-#define MPEG_TYPE_TEXT 15        /* "MPEG audio file" */
-#define AAC_TYPE_TEXT 14         /* "ACC audio file" */
+#define MPEG_TYPE_TEXT 15 /* "MPEG audio file" */
+#define AAC_TYPE_TEXT 14  /* "ACC audio file" */
 #define PLAYLIST_DATASET_FIXED 1395
 #define PLAYLIST_ITEM 120
 
@@ -54,18 +54,18 @@ long floor_press(void)
     size_t tracks = 0;
     scan_pass("*.mp3", &count, &tracks);
     scan_pass("*.m4a", &count, &tracks);
-    const size_t length =
-        count == 0 ? 0
-                   : HEADER_LENGTH + TRACK_DATASET_FIXED + tracks +
-                         2 * (PLAYLIST_DATASET_FIXED + PLAYLIST_ITEM * (size_t)count);
+    const size_t length = count == 0
+                              ? 0
+                              : HEADER_LENGTH + TRACK_DATASET_FIXED + tracks +
+                                    2 * (PLAYLIST_DATASET_FIXED + PLAYLIST_ITEM * (size_t)count);
 
     /* Beside the database, flushed, closed, then moved over it. */
     char new_path[sizeof DATABASE_PATH + 32];
     snprintf(new_path, sizeof new_path, "%s.new-%lu-1", DATABASE_PATH,
              (unsigned long)GetCurrentProcessId());
-    const HANDLE file = CreateFileA(new_path, GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, NULL);
+    const HANDLE file =
+        CreateFileA(new_path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return -1;
     for (size_t offset = 0; offset < length; ++offset) {

@@ -25,9 +25,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
     window_class.lpszClassName = L"MinimalWindow";
     if (!RegisterClassW(&window_class))
         return 1;
-    HWND window = CreateWindowExW(0, L"MinimalWindow", L"Minimal", WS_OVERLAPPEDWINDOW,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, 289, 96, NULL, NULL, instance,
-                                  NULL);
+    HWND window =
+        CreateWindowExW(0, L"MinimalWindow", L"Minimal", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                        CW_USEDEFAULT, 289, 96, NULL, NULL, instance, NULL);
     if (!window)
         return 1;
     CreateWindowExW(0, L"BUTTON", L"\x0421\x041E\x0417\x0414\x0410\x0422\x042C iTunesDB",

@@ -22,8 +22,8 @@ struct SearchCalls {
     int (*closedir)(DIR* dir);
 };
 
-// A rewrite: lstat (the check of what is at the bound name), open (the check of an existing file, the new file's create
-// with O_CREAT | O_EXCL, the folder for its flush), write, fsync (the new
+// A rewrite: lstat (the check of what is at the bound name), open (the check of an existing file,
+// the new file's create with O_CREAT | O_EXCL, the folder for its flush), write, fsync (the new
 // file, then the folder), rename (the new file over the bound one), close,
 // and unlink (a new file given up, or left by an earlier rewrite).
 struct FileCalls {

@@ -22,20 +22,20 @@ int ErrorCodeFromErrno(int err)
     case EBUSY: return 32;
     case ENOSPC:
     case EDQUOT: return 112;
-    case EBADF: return 6;             // invalid handle
-    case ENOMEM: return 8;            // not enough memory
-    case EAGAIN: return 33;           // lock violation (a mandatory lock)
+    case EBADF: return 6;    // invalid handle
+    case ENOMEM: return 8;   // not enough memory
+    case EAGAIN: return 33;  // lock violation (a mandatory lock)
     case ENXIO:
-    case ENODEV: return 55;           // device does not exist
-    case EEXIST: return 80;           // file exists
-    case EINVAL: return 87;           // invalid parameter
-    case ENAMETOOLONG: return 206;    // file name too long
-    case EFBIG: return 223;           // file too large
-    case EFAULT: return 487;          // invalid address
-    case EOVERFLOW: return 534;       // arithmetic overflow
-    case EIO: return 1117;            // device I/O error
-    case ELOOP: return 1921;          // name cannot be resolved
-    default: return 31;               // a device is not functioning
+    case ENODEV: return 55;         // device does not exist
+    case EEXIST: return 80;         // file exists
+    case EINVAL: return 87;         // invalid parameter
+    case ENAMETOOLONG: return 206;  // file name too long
+    case EFBIG: return 223;         // file too large
+    case EFAULT: return 487;        // invalid address
+    case EOVERFLOW: return 534;     // arithmetic overflow
+    case EIO: return 1117;          // device I/O error
+    case ELOOP: return 1921;        // name cannot be resolved
+    default: return 31;             // a device is not functioning
     }
 }
 

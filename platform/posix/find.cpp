@@ -25,7 +25,6 @@ const SearchCalls kPosixSearchCalls{
     [](DIR* dir) { return ::closedir(dir); },
 };
 
-
 char FoldCase(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;

@@ -64,8 +64,8 @@ int CreateRefusal(const FileCalls& calls, const std::string& path)
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
         return 0;  // a link: replaced, never followed
     // What CREATE_ALWAYS with FILE_ATTRIBUTE_NORMAL refuses.
-    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY |
-                       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0)
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                       FILE_ATTRIBUTE_SYSTEM)) != 0)
         return ERROR_ACCESS_DENIED;
     // Opened with the create's access and sharing, without truncating it:
     // refused (32) while another program holds it without sharing.
@@ -103,9 +103,9 @@ HANDLE CreateNewFile(const FileCalls& calls, const std::string& path, std::strin
 {
     for (unsigned long tries = 0; tries < kCreateTries; ++tries) {
         newPath = NewFilePath(path, GetCurrentProcessId(), ++gNewFiles);
-        const HANDLE handle = calls.createFile(
-            Wide(newPath).c_str(), GENERIC_READ | GENERIC_WRITE,
-            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle = calls.createFile(Wide(newPath).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE)
             return handle;
         const DWORD code = GetLastError();

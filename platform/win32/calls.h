@@ -24,11 +24,11 @@ struct SearchCalls {
 // (a new file given up, or left by an earlier rewrite).
 struct FileCalls {
     DWORD(WINAPI* getFileAttributes)(LPCWSTR path);
-    HANDLE(WINAPI* createFile)(LPCWSTR path, DWORD access, DWORD share,
-                               LPSECURITY_ATTRIBUTES security, DWORD disposition,
-                               DWORD attributes, HANDLE templateFile);
-    BOOL(WINAPI* writeFile)(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written,
-                            LPOVERLAPPED overlapped);
+    HANDLE(WINAPI* createFile)
+    (LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+     DWORD attributes, HANDLE templateFile);
+    BOOL(WINAPI* writeFile)
+    (HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written, LPOVERLAPPED overlapped);
     BOOL(WINAPI* flushFileBuffers)(HANDLE file);
     BOOL(WINAPI* closeHandle)(HANDLE object);
     BOOL(WINAPI* moveFileEx)(LPCWSTR from, LPCWSTR to, DWORD flags);

@@ -17,15 +17,15 @@ namespace drumo {
 
 namespace {
 
-const FileCalls kWin32FileCalls{&::GetFileAttributesW, &::CreateFileW, &::WriteFile,   &::FlushFileBuffers,
-                                &::CloseHandle, &::MoveFileExW, &::DeleteFileW};
+const FileCalls kWin32FileCalls{&::GetFileAttributesW, &::CreateFileW, &::WriteFile,
+                                &::FlushFileBuffers,   &::CloseHandle, &::MoveFileExW,
+                                &::DeleteFileW};
 
 // How long a replacement refused as denied or shared (a reader, a virus
 // scanner holding the old file for a moment) is tried again: 40 times,
 // 50 ms apart.
 constexpr int kMoveTries = 40;
 constexpr DWORD kMovePause = 50;
-
 
 HANDLE HandleOf(const TFile& file)
 {

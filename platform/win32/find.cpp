@@ -22,7 +22,6 @@ namespace {
 
 const SearchCalls kWin32SearchCalls{&::FindFirstFileW, &::FindNextFileW, &::FindClose};
 
-
 // Entries with one of these attributes come only when the mask holds it.
 constexpr int kFilteredAttributes = faHidden | faSysFile | faVolumeID | faDirectory;
 
@@ -47,8 +46,9 @@ bool Utf8FromWide(const WIN32_FIND_DATAW& data, std::string& utf8)
 int Deliver(TSearchRec& rec, WIN32_FIND_DATAW& data)
 {
     for (;;) {
-        const int attr = (static_cast<int>(data.dwFileAttributes) & faAnyFile) |
-                         ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? faSymLink : 0);
+        const int attr =
+            (static_cast<int>(data.dwFileAttributes) & faAnyFile) |
+            ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? faSymLink : 0);
         const bool wanted = (attr & ~rec.mask & kFilteredAttributes) == 0;
         if (wanted && Utf8FromWide(data, rec.Name)) {
             rec.Attr = attr;

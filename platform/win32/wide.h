@@ -51,7 +51,8 @@ inline bool Utf8(std::wstring_view text, std::string& utf8)
     if (text.empty())
         return true;
     const int size = static_cast<int>(text.size());
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
     utf8.resize(static_cast<std::size_t>(bytes));
     WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), bytes, nullptr, nullptr);
     return bytes > 0;

@@ -61,8 +61,8 @@ struct TButtonDescription {
     bool ParentFont = true;  // false: Font below is the button's own
     TFontDescription Font;   // unused when ParentFont is true
     int TabOrder = 0;
-    TFieldOfForm Field = nullptr;       // receives the button
-    THandlerOfForm OnClick = nullptr;   // nullptr for none
+    TFieldOfForm Field = nullptr;      // receives the button
+    THandlerOfForm OnClick = nullptr;  // nullptr for none
 };
 
 // Every form has the one frame the layers make: a title bar, a border the

@@ -10,8 +10,8 @@ std::unique_ptr<TagLib::FileStream> OpenForTags(const std::string& name)
 {
     const std::wstring wide = Wide(name);
     const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return nullptr;
     // A folder is never opened (that would take FILE_FLAG_BACKUP_SEMANTICS).

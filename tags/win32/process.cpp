@@ -43,8 +43,9 @@ void CloseValue(std::intptr_t& value, std::intptr_t none)
 std::string SystemText(DWORD code)
 {
     wchar_t text[512];
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                  code, 0, text, static_cast<DWORD>(std::size(text)), nullptr);
+    DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                       text, static_cast<DWORD>(std::size(text)), nullptr);
     while (length > 0 && (text[length - 1] == L'\r' || text[length - 1] == L'\n' ||
                           text[length - 1] == L' ' || text[length - 1] == L'.'))
         --length;
@@ -130,7 +131,8 @@ bool LimitReaderProcess(ReaderProcess& reader, const ReaderLimits& limits, unsig
         return false;
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION information{};
     JOBOBJECT_BASIC_LIMIT_INFORMATION& basic = information.BasicLimitInformation;
-    basic.LimitFlags = JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION | JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    basic.LimitFlags =
+        JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION | JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     if (limits.cpuSeconds != 0) {
         // A job counts a process's time as a whole: the files still to read
         // share it.

@@ -50,7 +50,8 @@ struct InstallTree {
     {
         fs::create_directories(program.parent_path());
         fs::copy_file(DRUMO_CLI_PATH, program);
-        const fs::path locale = (root.path / "bin" / DRUMO_LOCALEDIR_FROM_BINDIR).lexically_normal();
+        const fs::path locale =
+            (root.path / "bin" / DRUMO_LOCALEDIR_FROM_BINDIR).lexically_normal();
         fs::create_directories(locale);
         fs::copy(DRUMO_BUILD_LOCALEDIR, locale, fs::copy_options::recursive);
         if (!readerProgram.empty()) {
@@ -60,7 +61,8 @@ struct InstallTree {
     }
 
     // Runs the program with `args` in `cwd`, in the locale `lang`.
-    CliRun Press(const std::vector<std::string>& args, const fs::path& cwd, const std::string& lang) const
+    CliRun Press(const std::vector<std::string>& args, const fs::path& cwd,
+                 const std::string& lang) const
     {
         const test::TempFolder logs;
         std::vector<std::string> words = {program.string()};
@@ -73,7 +75,8 @@ struct InstallTree {
         if (pid == 0) {
             const int out = open((logs.path / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int err = open((logs.path / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0)
+            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+                chdir(cwd.c_str()) != 0)
                 _exit(126);
             for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_CTYPE"})
                 unsetenv(name);
@@ -96,7 +99,7 @@ struct InstallTree {
 struct Missing {
     const char* label;
     std::string lang;
-    std::string message;  // before the program's path
+    std::string message;    // before the program's path
     std::string explained;  // in what it says under the message
 };
 

@@ -103,11 +103,10 @@ CliRun RunCli(const std::vector<std::string>& args, const fs::path& cwd, const f
     // Started by its UTF-16 command line: the words reach it whatever the
     // code page.
     std::wstring wideCommandLine = Wide(commandLine);
-    const bool started = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE &&
-                         err != INVALID_HANDLE_VALUE &&
-                         CreateProcessW(Wide(program).c_str(), wideCommandLine.data(), nullptr,
-                                        nullptr, TRUE, 0, nullptr, cwd.wstring().c_str(), &startup,
-                                        &process);
+    const bool started =
+        in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
+        CreateProcessW(Wide(program).c_str(), wideCommandLine.data(), nullptr, nullptr, TRUE, 0,
+                       nullptr, cwd.wstring().c_str(), &startup, &process);
     for (const HANDLE handle : {in, out, err}) {
         if (handle != INVALID_HANDLE_VALUE)
             CloseHandle(handle);
@@ -242,8 +241,8 @@ TEST_P(Cli, ExitStatusOutputAndDatabase)
             arg.replace(at, 4, folders.card.path.string());
     }
 
-    const CliRun run = RunCli(args, c.startInCard ? folders.card.path : folders.elsewhere.path,
-                           folders.logs.path);
+    const CliRun run =
+        RunCli(args, c.startInCard ? folders.card.path : folders.elsewhere.path, folders.logs.path);
 
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_THAT(run.out, c.out);
@@ -274,9 +273,8 @@ constexpr char kPesnya[] = "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbd\xd1\x8f.mp3";
 // What --verbose prints for a card holding only song.mp3.
 testing::Matcher<std::string> VerboseOneSong()
 {
-    return testing::AllOf(
-        StartsWith("1\tMPEG\tsong.mp3\nleft out: 0 names beyond 25\nwritten: "),
-        testing::EndsWith(std::string(kDatabaseTail) + ", 3862 bytes\n"));
+    return testing::AllOf(StartsWith("1\tMPEG\tsong.mp3\nleft out: 0 names beyond 25\nwritten: "),
+                          testing::EndsWith(std::string(kDatabaseTail) + ", 3862 bytes\n"));
 }
 
 // A wrong command line: nothing on standard output, the fault and the hint
@@ -325,9 +323,9 @@ std::vector<CliCase> Cases()
         fs::create_directory(test::DatabaseFileIn(card));
     };
     const auto noMusic = [](const fs::path& card) { test::MakeDatabaseFolders(card); };
-    const testing::Matcher<std::string> kITunesControlMissing = FailureSaid(
-        "Invalid filename.", {"\nThe folder \"iTunes_Control\" is missing in \"",
-                              "iTunes\": the database goes into iTunes"});
+    const testing::Matcher<std::string> kITunesControlMissing =
+        FailureSaid("Invalid filename.", {"\nThe folder \"iTunes_Control\" is missing in \"",
+                                          "iTunes\": the database goes into iTunes"});
     // clang-format off
     return {
         {"SuccessIsSilent", CardWithSong, {}, true, 0, IsEmpty(), IsEmpty(), 3862},
@@ -482,7 +480,8 @@ TEST(CliFileSizeLimit, ReportsTheRefusedWriteAndKeepsTheOldDatabase)
 
     EXPECT_EQ(run.exitCode, 1) << "-1: killed by a signal";
     // The system's reason, EFBIG's, under the message.
-    EXPECT_EQ(run.err, "drumo-itunesdb-cli: I/O error 223.\nThe system's reason: File too large.\n");
+    EXPECT_EQ(run.err,
+              "drumo-itunesdb-cli: I/O error 223.\nThe system's reason: File too large.\n");
     EXPECT_THAT(run.out, IsEmpty());
     EXPECT_EQ(test::ReadFile(database), std::vector<std::uint8_t>(100, 'o'));
     EXPECT_EQ(test::DirectoryOrder(database.parent_path()), std::vector<std::string>{"iTunesdb"});
@@ -592,7 +591,8 @@ TEST(CliVerbose, SaysWhatCameFromTheFileNames)
 
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("\nfrom the file name: 2 files\n"));
-    EXPECT_THAT(run.out, HasSubstr("\n\t01 Кино - Группа крови.mp3: title, artist, track number\n"));
+    EXPECT_THAT(run.out,
+                HasSubstr("\n\t01 Кино - Группа крови.mp3: title, artist, track number\n"));
     EXPECT_THAT(run.out, HasSubstr("\n\t1-03 Song.mp3: title, track number, disc number\n"));
     EXPECT_THAT(run.out, Not(HasSubstr("\tArtist - Tagged.mp3:")));
 }
@@ -615,7 +615,8 @@ TEST(CliFolderNames, AreEnteredInAnyScript)
         CliRun run = RunCli({parent + name, "-v"}, folders.elsewhere.path, folders.logs.path);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_THAT(run.err, IsEmpty());
-        EXPECT_THAT(run.out, HasSubstr("written: " + parent + name + kDatabaseTail + ", 3862 bytes\n"));
+        EXPECT_THAT(run.out,
+                    HasSubstr("written: " + parent + name + kDatabaseTail + ", 3862 bytes\n"));
         ASSERT_TRUE(fs::is_regular_file(test::DatabaseFileIn(card)));
         EXPECT_EQ(fs::file_size(test::DatabaseFileIn(card)), 3862u);
 
@@ -638,7 +639,8 @@ std::vector<CliCase> CheckCases()
             test::MakeDatabaseFolders(root);
             if (!names.empty()) {
                 const test::Bytes image = test::ExpectedImage(names);
-                test::WriteFile(test::DatabaseFileIn(root), std::string(image.begin(), image.end()));
+                test::WriteFile(test::DatabaseFileIn(root),
+                                std::string(image.begin(), image.end()));
             }
             for (const std::string& file : files) {
                 const fs::path path = root / test::NamePath(file);
@@ -757,7 +759,7 @@ struct LanguageCase {
     std::vector<std::string> args;
     int exitCode;
     testing::Matcher<std::string> outEn, errEn, outRu, errRu;
-    long databaseLength;  // -1: none may exist
+    long databaseLength;                           // -1: none may exist
     std::vector<test::ExpectedTrack> tracks = {};  // when given, the database composed of them
 };
 
@@ -806,7 +808,8 @@ std::vector<LanguageCase> LanguageCases()
             test::WriteFile(card / test::NamePath(name));
     };
     // A database of song.mp3 and gone.mp3 on a card of song.mp3 and new.mp3.
-    const test::Bytes checkedImage = test::ExpectedImage(std::vector<std::string>{"song.mp3", "gone.mp3"});
+    const test::Bytes checkedImage =
+        test::ExpectedImage(std::vector<std::string>{"song.mp3", "gone.mp3"});
     const auto checkedCard = [checkedImage](const fs::path& card) {
         test::MakeDatabaseFolders(card);
         test::WriteFile(test::DatabaseFileIn(card),

@@ -64,8 +64,8 @@ std::set<std::string> PageOptions(const std::string& page, const std::string& he
             std::istringstream words(plain);
             for (std::string word; std::getline(words, word, ' ');) {
                 word = word.substr(0, word.find_first_of(",=\""));
-                const bool isShort = word.size() == 2 && word[0] == '-' && std::isalpha(
-                                         static_cast<unsigned char>(word[1]));
+                const bool isShort = word.size() == 2 && word[0] == '-' &&
+                                     std::isalpha(static_cast<unsigned char>(word[1]));
                 const bool isLong = word.size() > 2 && word.starts_with("--");
                 if (isShort || isLong)
                     names.insert(word);

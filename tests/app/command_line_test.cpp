@@ -82,8 +82,8 @@ ReadCase Wrong(const char* label, unsigned programs, std::vector<std::string> wo
     // clang-format on
 }
 
-ReadCase Answer(const char* label, unsigned programs, std::vector<std::string> words,
-                Action action, unsigned systems = kEverywhere)
+ReadCase Answer(const char* label, unsigned programs, std::vector<std::string> words, Action action,
+                unsigned systems = kEverywhere)
 {
     // clang-format off
     return {.label = label, .programs = programs, .words = std::move(words), .action = action,
@@ -227,8 +227,8 @@ TEST(Help, ListsTheOptionsOfEachProgram)
         SCOPED_TRACE(ProgramName(program));
         const std::string help = HelpText(program);
         const std::string box = HelpBoxText(program);
-        const std::string usage = "Usage: " + std::string(ProgramName(program)) +
-                                  " [OPTIONS] [FOLDER]\n";
+        const std::string usage =
+            "Usage: " + std::string(ProgramName(program)) + " [OPTIONS] [FOLDER]\n";
         EXPECT_EQ(help.substr(0, usage.size()), usage);
         EXPECT_EQ(box.substr(0, usage.size()), usage);
         for (const OptionDescription& option : Options()) {
@@ -266,9 +266,10 @@ TEST(Help, FitsItsColumns)
         }
     }
     EXPECT_THAT(HelpText(kCommandLineProgram),
-                HasSubstr("\n  -v, --verbose  list the names taken, the names left out beyond the\n"
-                          "                 limit, with --tags the files without readable tags and\n"
-                          "                 what came from file names, and the file written\n"));
+                HasSubstr(
+                    "\n  -v, --verbose  list the names taken, the names left out beyond the\n"
+                    "                 limit, with --tags the files without readable tags and\n"
+                    "                 what came from file names, and the file written\n"));
     EXPECT_THAT(HelpText(kCommandLineProgram),
                 HasSubstr("\n  -C DIR         change to DIR first; FOLDER is taken from there\n"));
     EXPECT_THAT(HelpText(kCommandLineProgram),

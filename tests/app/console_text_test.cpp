@@ -92,15 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
         ListedCase{"Newline", "two\nlines.mp3", "two\\nlines.mp3"},
         ListedCase{"Tab", "tab\there.mp3", "tab\\there.mp3"},
         ListedCase{"CarriageReturn", "back\r.mp3", "back\\r.mp3"},
-        ListedCase{"OtherControls", std::string("\x01\x1b[0m\x7f.mp3"),
-                   "\\x01\\x1b[0m\\x7f.mp3"},
+        ListedCase{"OtherControls", std::string("\x01\x1b[0m\x7f.mp3"), "\\x01\\x1b[0m\\x7f.mp3"},
         ListedCase{"BackslashKept", "a\\b.mp3", "a\\b.mp3"},
         ListedCase{"Utf8Kept", "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbd\xd1\x8f.mp3",
                    "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbd\xd1\x8f.mp3"},
         ListedCase{"NotUtf8AndANewline", "caf\xe9\n.mp3", "caf\xe9\\n.mp3 (not UTF-8)"}),
     [](const auto& info) { return std::string(info.param.label); });
 
-constexpr char kName[] = "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbd\xd1\x8f \xe6\xad\x8c \xf0\x9f\x8e\xb8.mp3";
+constexpr char kName[] =
+    "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbd\xd1\x8f \xe6\xad\x8c \xf0\x9f\x8e\xb8.mp3";
 
 // Written to a file (standard output redirected), text keeps its bytes.
 TEST(WriteText, GivesAFileTheBytes)
@@ -117,7 +117,6 @@ TEST(WriteText, GivesAFileTheBytes)
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
               std::string("1\tMPEG\t") + kName + " and after");
 }
-
 
 }  // namespace
 }  // namespace drumo

@@ -117,9 +117,8 @@ TEST_P(Explained, NamesTheCauseOnTheCardUnderTheMessage)
     } catch (const std::exception& error) {
         const std::string explanation = ExplainFailure(error);
         for (const std::string& part : Russian() ? row.ru : row.en)
-            EXPECT_THAT(explanation,
-                        HasSubstr(Replaced(Replaced(part, "%CARD", shownCard), "%REASON",
-                                           std::strerror(row.err))));
+            EXPECT_THAT(explanation, HasSubstr(Replaced(Replaced(part, "%CARD", shownCard),
+                                                        "%REASON", std::strerror(row.err))));
         // The message stays the first line, with its "."; then a blank line.
         const auto* own = dynamic_cast<const Exception*>(&error);
         ASSERT_NE(own, nullptr);
@@ -208,8 +207,8 @@ TEST(ExplainedDenied, AnUnreadableCardFolderIsNamed)
     fs::create_directory(card);
     test::MakeDatabaseFolders(card);
     fs::permissions(temp.path, fs::perms::all);
-    fs::permissions(card, fs::perms::owner_write | fs::perms::owner_exec |
-                              fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(card, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_exec |
+                              fs::perms::others_exec);
     const std::string expected = Russian() ? "нельзя прочитать" : "may not be read";
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);

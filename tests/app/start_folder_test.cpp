@@ -270,8 +270,9 @@ void StartFolderTest::answersWithoutDisplay()
     const QString printed = QString::fromLocal8Bit(program.readAllStandardOutput());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(output)).match(printed).hasMatch(),
-             qPrintable(printed));
+    QVERIFY2(
+        QRegularExpression(QRegularExpression::anchoredPattern(output)).match(printed).hasMatch(),
+        qPrintable(printed));
 }
 
 namespace {
@@ -280,8 +281,8 @@ namespace {
 QProcessEnvironment WithoutDisplay()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE",
-                             "LC_ALL", "LC_MESSAGES"})
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     return environment;
@@ -301,27 +302,25 @@ void StartFolderTest::wrongCommandLineWithoutDisplay_data()
     QTest::addColumn<QString>("error");   // standard error, exactly
 
     const QString hint = QStringLiteral("Try 'drumo-itunesdb --help'.\n");
-    const QString usage = QStringLiteral("Usage: drumo-itunesdb \\[OPTIONS\\] \\[FOLDER\\]\n(.|\n)*");
-    QTest::newRow("unknown long option")
-        << QStringList{"--frob"} << 2 << QString()
-        << "drumo-itunesdb: unknown option '--frob'\n" + hint;
+    const QString usage =
+        QStringLiteral("Usage: drumo-itunesdb \\[OPTIONS\\] \\[FOLDER\\]\n(.|\n)*");
+    QTest::newRow("unknown long option") << QStringList{"--frob"} << 2 << QString()
+                                         << "drumo-itunesdb: unknown option '--frob'\n" + hint;
     QTest::newRow("unknown short option")
         << QStringList{"-x"} << 2 << QString() << "drumo-itunesdb: unknown option '-x'\n" + hint;
     // -v is the command line's --verbose, which the window does not take.
     QTest::newRow("-v, the command line's")
         << QStringList{"-v"} << 2 << QString() << "drumo-itunesdb: unknown option '-v'\n" + hint;
-    QTest::newRow("-C, the command line's")
-        << QStringList{"-C", "card"} << 2 << QString()
-        << "drumo-itunesdb: unknown option '-C'\n" + hint;
+    QTest::newRow("-C, the command line's") << QStringList{"-C", "card"} << 2 << QString()
+                                            << "drumo-itunesdb: unknown option '-C'\n" + hint;
     QTest::newRow("unknown option after a folder")
         << QStringList{"card", "--frob=1"} << 2 << QString()
         << "drumo-itunesdb: unknown option '--frob=1'\n" + hint;
     QTest::newRow("a value for an option without one")
         << QStringList{"--tags=yes"} << 2 << QString()
         << "drumo-itunesdb: unknown option '--tags=yes'\n" + hint;
-    QTest::newRow("two folders")
-        << QStringList{"one", "two"} << 2 << QString()
-        << "drumo-itunesdb: unexpected argument 'two'\n" + hint;
+    QTest::newRow("two folders") << QStringList{"one", "two"} << 2 << QString()
+                                 << "drumo-itunesdb: unexpected argument 'two'\n" + hint;
     QTest::newRow("two folders, the second after --")
         << QStringList{"one", "--", "-two"} << 2 << QString()
         << "drumo-itunesdb: unexpected argument '-two'\n" + hint;
@@ -347,9 +346,8 @@ void StartFolderTest::wrongCommandLineWithoutDisplay_data()
     QTest::newRow("Qt's options beside --version")
         << QStringList{"-platform", "offscreen", "-style", "fusion", "-reverse", "--version"} << 0
         << QStringLiteral("drumo-itunesdb 1\\.1\\.0\n") << QString();
-    QTest::newRow("--help after --")
-        << QStringList{"card", "--", "--help"} << 2 << QString()
-        << "drumo-itunesdb: unexpected argument '--help'\n" + hint;
+    QTest::newRow("--help after --") << QStringList{"card", "--", "--help"} << 2 << QString()
+                                     << "drumo-itunesdb: unexpected argument '--help'\n" + hint;
 }
 
 void StartFolderTest::wrongCommandLineWithoutDisplay()
@@ -367,8 +365,9 @@ void StartFolderTest::wrongCommandLineWithoutDisplay()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), exitCode);
     QCOMPARE(QString::fromUtf8(program.readAllStandardError()), error);
-    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(output)).match(printed).hasMatch(),
-             qPrintable(printed));
+    QVERIFY2(
+        QRegularExpression(QRegularExpression::anchoredPattern(output)).match(printed).hasMatch(),
+        qPrintable(printed));
 }
 
 // Qt's own options reach Qt: with no display and no QT_QPA_PLATFORM, only
@@ -380,8 +379,9 @@ void StartFolderTest::qtOptionsReachQt_data()
 
     QTest::newRow("-platform") << QStringList{"-platform", "offscreen"};
     QTest::newRow("--platform among others, with --tags")
-        << QStringList{"--platform", "offscreen", "-style", "fusion", "-reverse",
-                       "-qwindowtitle", "x", "--tags", "--tag-charset=cp1251"};
+        << QStringList{"--platform", "offscreen", "-style",
+                       "fusion",     "-reverse",  "-qwindowtitle",
+                       "x",          "--tags",    "--tag-charset=cp1251"};
 }
 
 void StartFolderTest::qtOptionsReachQt()

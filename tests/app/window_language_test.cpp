@@ -160,11 +160,12 @@ void WindowLanguageTest::folderDialog_data()
     QTest::addColumn<QString>("cancel");
     QTest::addColumn<QString>("lookIn");
 
-    QTest::newRow("ru_RU") << "ru_RU.UTF-8"
-                           << QString::fromUtf8("Выберите папку карты памяти")
+    QTest::newRow("ru_RU") << "ru_RU.UTF-8" << QString::fromUtf8("Выберите папку карты памяти")
                            << QString::fromUtf8("Отмена") << QString::fromUtf8("Перейти к:");
-    QTest::newRow("en_US") << "en_US.UTF-8" << "Choose the memory card's folder"
-                           << "Cancel" << "Look in:";
+    QTest::newRow("en_US") << "en_US.UTF-8"
+                           << "Choose the memory card's folder"
+                           << "Cancel"
+                           << "Look in:";
 }
 
 void WindowLanguageTest::folderDialog()
@@ -178,7 +179,8 @@ void WindowLanguageTest::folderDialog()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // No folder of cards to open in: the dialog opens in a home of its own.
     environment.insert(QStringLiteral("USER"), QStringLiteral("drumo-no-such-user"));
-    const Run run = Start(QCoreApplication::applicationFilePath(), {"--report-dialog"}, environment);
+    const Run run =
+        Start(QCoreApplication::applicationFilePath(), {"--report-dialog"}, environment);
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     QCOMPARE(Fact(run.out, "caption"), caption);
     QCOMPARE(Fact(run.out, "cancel"), cancel);
@@ -197,7 +199,8 @@ void WindowLanguageTest::help_data()
     QTest::newRow("ru_RU") << "ru_RU.UTF-8"
                            << QString::fromUtf8("Использование: drumo-itunesdb [ПАРАМЕТРЫ] [ПАПКА]")
                            << QString::fromUtf8("без ПАПКИ спросить папку карты");
-    QTest::newRow("en_US") << "en_US.UTF-8" << "Usage: drumo-itunesdb [OPTIONS] [FOLDER]"
+    QTest::newRow("en_US") << "en_US.UTF-8"
+                           << "Usage: drumo-itunesdb [OPTIONS] [FOLDER]"
                            << "without FOLDER, ask for the card's folder";
 }
 

@@ -55,8 +55,7 @@ void ExpectErrorBox(const BoxSeen& box, const QString& text)
     QCOMPARE(box.text, text);
 }
 
-void ExpectExplainedErrorBox(const BoxSeen& box, const QString& firstLine,
-                             const QString& explained)
+void ExpectExplainedErrorBox(const BoxSeen& box, const QString& firstLine, const QString& explained)
 {
     const qsizetype blank = box.text.indexOf(QStringLiteral("\n\n"));
     ExpectErrorBox(box, box.text);  // the caption, the icon, the one button

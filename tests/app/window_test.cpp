@@ -54,10 +54,7 @@ const QString kButtonCaption =
 // A temporary card folder that is the current folder while it lives.
 class CardFolder {
 public:
-    CardFolder() : previous_(QDir::currentPath())
-    {
-        QDir::setCurrent(dir_.path());
-    }
+    CardFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
     ~CardFolder() { QDir::setCurrent(previous_); }
 
     bool IsValid() const { return dir_.isValid(); }
@@ -185,7 +182,8 @@ void WindowTest::formAsDescribed()
     QCOMPARE(iconSizes, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
     // Each picture is the installed PNG of its size, pixel for pixel.
     for (const QSize& size : iconSizes) {
-        const QString png = QStringLiteral(DRUMO_ICON_DIR "/%1x%1/drumo-itunesdb.png").arg(size.width());
+        const QString png =
+            QStringLiteral(DRUMO_ICON_DIR "/%1x%1/drumo-itunesdb.png").arg(size.width());
         const QImage expected(png);
         QVERIFY2(!expected.isNull(), qPrintable(png));
         QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
@@ -222,7 +220,7 @@ void WindowTest::fontsResolved_data()
 {
     // "Form1", "Button1", or "described": a font of the family described anew.
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("family");   // the family it is given
+    QTest::addColumn<QString>("family");  // the family it is given
 
     // clang-format off
     QTest::newRow("the form, from its description") << "Form1" << "MS Sans Serif";
@@ -248,7 +246,8 @@ void WindowTest::fontsResolved()
         // Described as the forms describe theirs, 8 points.
         const QByteArray name = family.toUtf8();
         font = drumo::FontOf({.Name = {name.constData(), static_cast<std::size_t>(name.size())},
-                              .Height = -11, .Color = drumo::clWindowText});
+                              .Height = -11,
+                              .Color = drumo::clWindowText});
     }
 
     const QFontInfo drawn(font);
@@ -348,9 +347,9 @@ void WindowTest::clickWritesDatabase()
     QCOMPARE(database.size(), length);
     if (length > 0) {
         // The first 33 bytes of the database header.
-        const QByteArray header = QByteArray::fromHex(
-            "6462686d 00000068 00000f16 00000001 0000000d 00000003"
-            "4472756d6f203a29 02");
+        const QByteArray header =
+            QByteArray::fromHex("6462686d 00000068 00000f16 00000001 0000000d 00000003"
+                                "4472756d6f203a29 02");
         QCOMPARE(database.left(33), header);
     }
 }
@@ -400,9 +399,8 @@ void WindowTest::failedPressShowsBoxThenRecovers_data()
     QTest::addColumn<QString>("folders");    // made before the first click
     QTest::addColumn<QString>("text");       // the box's first line
     QTest::addColumn<QString>("explained");  // in what the box says under it
-    QTest::newRow("iTunes_Control missing")
-        << QStringLiteral("iTunes") << "Invalid filename."
-        << "The folder \"iTunes_Control\" is missing in \"";
+    QTest::newRow("iTunes_Control missing") << QStringLiteral("iTunes") << "Invalid filename."
+                                            << "The folder \"iTunes_Control\" is missing in \"";
     QTest::newRow("no iTunes folder") << QString() << "Invalid filename."
                                       << "The folder \"iTunes\" is missing in \"";
     QTest::newRow("inner iTunes missing")
@@ -428,10 +426,12 @@ void WindowTest::failedPressShowsBoxThenRecovers()
 
     // While the box is up the window takes no click: a click on Button1,
     // made as the window system delivers it, starts no second press.
-    const PressSeen press = CountPresses([&] { ClickButton1(*form); }, [&] {
-        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
-                          form->Button1->geometry().center());
-    });
+    const PressSeen press =
+        CountPresses([&] { ClickButton1(*form); },
+                     [&] {
+                         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                                           form->Button1->geometry().center());
+                     });
     QCOMPARE(press.presses, 1);
     ExpectExplainedErrorBox(press.box, text, explained);
     if (QTest::currentTestFailed())
@@ -464,30 +464,30 @@ Q_DECLARE_METATYPE(Thrown)
 void WindowTest::escapingErrorShownInBox_data()
 {
     QTest::addColumn<Thrown>("thrown");
-    QTest::addColumn<QByteArray>("message");   // 8-bit, as the error carries it
-    QTest::addColumn<QString>("text");         // what the box shows
+    QTest::addColumn<QByteArray>("message");  // 8-bit, as the error carries it
+    QTest::addColumn<QString>("text");        // what the box shows
 
     // The "." rule: appended after a last byte that sorts after ".".
-    QTest::newRow("ends in a letter") << Thrown::Exception << QByteArray("Invalid filename")
-                                      << "Invalid filename.";
+    QTest::newRow("ends in a letter")
+        << Thrown::Exception << QByteArray("Invalid filename") << "Invalid filename.";
     // The writer's error, explained under its message.
     QTest::newRow("ends in a digit")
         << Thrown::InOutError << QByteArray("19")
         << "I/O error 19.\n\nThe card is write-protected (or mounted read-only): slide the lock "
            "switch on the side of the SD adapter away from \"Lock\", put the card back and "
            "press again.";
-    QTest::newRow("ends in a dot") << Thrown::Exception << QByteArray("Disk full.")
-                                   << "Disk full.";
-    QTest::newRow("ends before the dot") << Thrown::Exception << QByteArray("Disk full!")
-                                         << "Disk full!";
+    QTest::newRow("ends in a dot") << Thrown::Exception << QByteArray("Disk full.") << "Disk full.";
+    QTest::newRow("ends before the dot")
+        << Thrown::Exception << QByteArray("Disk full!") << "Disk full!";
     QTest::newRow("empty") << Thrown::Exception << QByteArray() << QString();
     QTest::newRow("ends in a byte above 127")
         << Thrown::Exception << QByteArray("\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0")
         << QString::fromUtf16(u"\u041E\u0448\u0438\u0431\u043A\u0430.");
     // Errors other than the layer's own.
-    QTest::newRow("standard exception") << Thrown::StdException << QByteArray("bad things")
-                                        << "bad things.";
-    QTest::newRow("not an exception") << Thrown::Other << QByteArray() << "An unknown error occurred.";
+    QTest::newRow("standard exception")
+        << Thrown::StdException << QByteArray("bad things") << "bad things.";
+    QTest::newRow("not an exception")
+        << Thrown::Other << QByteArray() << "An unknown error occurred.";
 }
 
 void WindowTest::escapingErrorShownInBox()
@@ -592,8 +592,8 @@ void WindowTest::controlsComeInTabOrderWithTheirHandlers()
 
     QTest::mouseClick(form.Second, Qt::LeftButton);
     QTest::mouseClick(form.First, Qt::LeftButton);
-    const std::vector<std::pair<QString, QObject*>> expected = {
-        {"SecondClick", form.Second}, {"FirstClick", form.First}};
+    const std::vector<std::pair<QString, QObject*>> expected = {{"SecondClick", form.Second},
+                                                                {"FirstClick", form.First}};
     QCOMPARE(form.heard, expected);
 }
 

@@ -161,7 +161,7 @@ std::vector<std::string> PressAndCheck(const fs::path& card,
         EXPECT_EQ(track.album, "QEV Company prog");
         EXPECT_EQ(track.genre, "Genre");
         EXPECT_EQ(track.fileType, test::KindOfName(name) == test::Kind::Mpeg ? "MPEG audio file"
-                                                                              : "ACC audio file");
+                                                                             : "ACC audio file");
     }
     EXPECT_EQ(read.playlists.size(), 1u);
     for (const test::GpodPlaylist& playlist : read.playlists) {
@@ -221,9 +221,9 @@ std::string Longest(const std::string& unit, const std::string& extension, std::
 
 std::vector<BadNamesCase> BadNamesCases()
 {
-    const std::string ya = "\xD1\x8F";            // Cyrillic small ya, 2 bytes
-    const std::string zhe = "\xD0\x96";           // Cyrillic capital zhe, 2 bytes
-    const std::string note = "\xE2\x99\xAB";      // beamed eighth notes, 3 bytes
+    const std::string ya = "\xD1\x8F";              // Cyrillic small ya, 2 bytes
+    const std::string zhe = "\xD0\x96";             // Cyrillic capital zhe, 2 bytes
+    const std::string note = "\xE2\x99\xAB";        // beamed eighth notes, 3 bytes
     const std::string guitar = "\xF0\x9F\x8E\xB8";  // guitar, 4 bytes
     // clang-format off
     return {

@@ -29,12 +29,12 @@ struct MadeFile {
     // input of a 440 Hz tone of 12 s and of 3 s, NOISE12 for 12 s of noise
     // whose first half is quiet (a variable bit rate that moves).
     std::string command;
-    std::uint32_t seconds;          // the audio's length by construction
-    double tolerance;               // of the length, as a share of it
-    std::uint32_t bitRate;          // exact, or 0: the file's size over its length
+    std::uint32_t seconds;  // the audio's length by construction
+    double tolerance;       // of the length, as a share of it
+    std::uint32_t bitRate;  // exact, or 0: the file's size over its length
     std::uint32_t sampleRate;
     std::uint32_t trackNumber, tracks, year, discNumber, discs;
-    bool lengthKnown = true;        // false: the fixed length and no bit rate
+    bool lengthKnown = true;  // false: the fixed length and no bit rate
 };
 
 std::string Expanded(std::string command)
@@ -42,7 +42,8 @@ std::string Expanded(std::string command)
     const std::pair<std::string, std::string> inputs[] = {
         {"SINE12", "-f lavfi -i sine=frequency=440:duration=12:sample_rate=44100"},
         {"SINE3", "-f lavfi -i sine=frequency=440:duration=3:sample_rate=44100"},
-        {"NOISE12", "-f lavfi -i anoisesrc=d=12:r=44100 -af \"volume=enable='lt(t,6)':volume=0.01\""},
+        {"NOISE12",
+         "-f lavfi -i anoisesrc=d=12:r=44100 -af \"volume=enable='lt(t,6)':volume=0.01\""},
     };
     for (const auto& [word, input] : inputs) {
         for (std::size_t at; (at = command.find(word)) != std::string::npos;)

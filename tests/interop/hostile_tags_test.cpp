@@ -75,10 +75,10 @@ std::string CompressedTitleBomb(unsigned megabytes)
     deflateEnd(&stream);
     // The data length indicator can say no more than 2^28 - 1.
     const std::string data = Synchsafe(0x0FFFFFFF) + compressed;
-    const std::string frame =
-        "TIT2" + Synchsafe(static_cast<std::uint32_t>(data.size())) + std::string("\0\x09", 2) + data;
-    return "ID3" + std::string("\x04\0\0", 3) + Synchsafe(static_cast<std::uint32_t>(frame.size())) +
-           frame;
+    const std::string frame = "TIT2" + Synchsafe(static_cast<std::uint32_t>(data.size())) +
+                              std::string("\0\x09", 2) + data;
+    return "ID3" + std::string("\x04\0\0", 3) +
+           Synchsafe(static_cast<std::uint32_t>(frame.size())) + frame;
 }
 
 // The sanitizers' reports of the reader on these files (TagLib's faults, not
@@ -94,7 +94,8 @@ struct ReaderSanitizerReports {
         asan = a != nullptr ? a : "";
         ubsan = u != nullptr ? u : "";
         setenv("ASAN_OPTIONS",
-               (asan + ":hard_rss_limit_mb=1024:log_path=" + (folder / "asan").string()).c_str(), 1);
+               (asan + ":hard_rss_limit_mb=1024:log_path=" + (folder / "asan").string()).c_str(),
+               1);
         setenv("UBSAN_OPTIONS", (ubsan + ":log_path=" + (folder / "ubsan").string()).c_str(), 1);
         setenv("DRUMO_TAGS_CPU_SECONDS", "2", 1);
     }
@@ -114,7 +115,8 @@ TEST(HostileTags, EachEndsInTheReaderAndTheDatabaseIsWritten)
     test::MakeDatabaseFolders(card.path);
     test::WriteFile(card.path / "nested.m4a", NestedMoov(60000));
     test::WriteFile(card.path / "bomb.mp3", CompressedTitleBomb(512) + test::MpegAudio());
-    test::WriteFile(card.path / "good.mp3", test::MpegAudio() + test::Id3v1("Ace of Spades", "Motorhead", "", 17));
+    test::WriteFile(card.path / "good.mp3",
+                    test::MpegAudio() + test::Id3v1("Ace of Spades", "Motorhead", "", 17));
     {
         std::ofstream sparse(card.path / "sparse.mp3");
     }
@@ -124,7 +126,8 @@ TEST(HostileTags, EachEndsInTheReaderAndTheDatabaseIsWritten)
     PressReport report;
     {
         test::CurrentFolder inside(card.path);
-        CreateDatabase(PressOptions{.tags = true, .tagCharset = TagCharset::Auto,
+        CreateDatabase(PressOptions{.tags = true,
+                                    .tagCharset = TagCharset::Auto,
                                     .tagReader = test::BuiltTagReader()},
                        report);
     }

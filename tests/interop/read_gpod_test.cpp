@@ -161,7 +161,8 @@ std::vector<test::GpodTrackToWrite> Hundred()
                       k % 20, k);
         std::string title = "Track ";
         title += std::to_string(k);
-        tracks.push_back({title, "Artist", "Album", static_cast<std::uint32_t>(180000 + k), location});
+        tracks.push_back(
+            {title, "Artist", "Album", static_cast<std::uint32_t>(180000 + k), location});
     }
     return tracks;
 }
@@ -197,11 +198,11 @@ TEST(GpodWritten, CheckedAgainstTheCard)
     test::WriteFile(card.path / "iTunes" / "iTunes_Control" / "Music" / "F00" / "ABCD.mp3");
     test::WriteFile(card.path / "song.mp3");
     std::string error;
-    const std::string file = test::WriteWithGpod(
-        card.path.string(),
-        {{"One", "", "", 1000, ":iTunes:iTunes_Control:Music:F00:ABCD.mp3"},
-         {"Two", "", "", 2000, ":iTunes:iTunes_Control:Music:F00:GONE.mp3"}},
-        error);
+    const std::string file =
+        test::WriteWithGpod(card.path.string(),
+                            {{"One", "", "", 1000, ":iTunes:iTunes_Control:Music:F00:ABCD.mp3"},
+                             {"Two", "", "", 2000, ":iTunes:iTunes_Control:Music:F00:GONE.mp3"}},
+                            error);
     ASSERT_FALSE(file.empty()) << error;
     const std::vector<std::string> musicFiles = {"song.mp3"};
     const CheckOutcome outcome =

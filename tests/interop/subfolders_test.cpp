@@ -47,7 +47,7 @@ const std::string kLongFolder = Cat({Ya(120), "/", Ya(120)});  // 241 units
 
 struct TreeCase {
     const char* label;
-    std::vector<std::string> files;                     // created, with their folders
+    std::vector<std::string> files;                          // created, with their folders
     std::vector<std::pair<std::string, std::string>> links;  // link, target
     ScanOrder order;
     int limit;
@@ -109,8 +109,8 @@ TEST_P(PressWithSubfolders, LocatesEachFileByItsPathFromTheRoot)
 
     std::vector<std::string> found;
     std::string error;
-    ASSERT_TRUE(test::FilesFoundByGpod(card.Database().string(), card.Root().string(), found,
-                                       error))
+    ASSERT_TRUE(
+        test::FilesFoundByGpod(card.Database().string(), card.Root().string(), found, error))
         << error;
     ASSERT_EQ(found.size(), c.locations.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
@@ -226,9 +226,11 @@ TEST(Utf16Units, CountsAsWindowsDoes)
     EXPECT_EQ(Utf16Units("a/b.mp3"), 7u);
     EXPECT_EQ(Utf16Units("Кино"), 4u);
     EXPECT_EQ(Utf16Units("歌"), 1u);
-    EXPECT_EQ(Utf16Units("🎸"), 2u);           // a surrogate pair
-    EXPECT_EQ(Utf16Units("\xff\xfe" "a"), 3u);  // no UTF-8: a unit a byte
-    EXPECT_EQ(Utf16Units("\xd0"), 1u);          // a character cut short
+    EXPECT_EQ(Utf16Units("🎸"), 2u);  // a surrogate pair
+    EXPECT_EQ(Utf16Units("\xff\xfe"
+                         "a"),
+              3u);                      // no UTF-8: a unit a byte
+    EXPECT_EQ(Utf16Units("\xd0"), 1u);  // a character cut short
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ using test::Encoding;
 struct Song {
     std::string name;
     std::string bytes;
-    TrackTexts texts;  // what the tags give, and where they give none the name
+    TrackTexts texts;                       // what the tags give, and where they give none the name
     std::vector<test::Field> numbers = {};  // what the file gives, besides its size
 };
 
@@ -85,8 +85,8 @@ std::vector<Song> Songs()
 
 // The table the scan fills: MPEG names, then AAC names, each in the folder's
 // order.
-std::vector<test::ExpectedTrack> ExpectedTracks(const fs::path& card, const std::vector<Song>& songs,
-                                                bool tags)
+std::vector<test::ExpectedTrack> ExpectedTracks(const fs::path& card,
+                                                const std::vector<Song>& songs, bool tags)
 {
     std::map<std::string, test::ExpectedTrack> byName;
     for (const Song& song : songs) {
@@ -96,8 +96,10 @@ std::vector<test::ExpectedTrack> ExpectedTracks(const fs::path& card, const std:
             numbers = song.numbers;
             numbers.push_back({36, test::B32(static_cast<std::uint32_t>(song.bytes.size()))});
         }
-        byName[song.name] = {song.name,    test::KindOfName(song.name), texts.title, texts.artist,
-                             texts.album, texts.genre,                 numbers};
+        byName[song.name] = {song.name,   test::KindOfName(song.name),
+                             texts.title, texts.artist,
+                             texts.album, texts.genre,
+                             numbers};
     }
     std::vector<test::ExpectedTrack> tracks;
     for (const test::Kind kind : {test::Kind::Mpeg, test::Kind::Aac}) {
@@ -186,14 +188,16 @@ TEST_P(TagOrderPress, TakesTheFirstByAlbumThenName)
         test::WriteFile(card.path / test::NamePath(name), song.first);
     {
         test::CurrentFolder inside(card.path);
-        CreateDatabase(PressOptions{.limit = GetParam().limit, .order = ScanOrder::Tags,
+        CreateDatabase(PressOptions{.limit = GetParam().limit,
+                                    .order = ScanOrder::Tags,
                                     .tagReader = test::BuiltTagReader()});
     }
     // Listed as --tags lists them: a title from the tags or from the name
     // without its extension (and "10 " as the track number), the size and
     // the MPEG files' audio numbers.
-    const std::map<std::string, std::string> titles = {
-        {"0.mp3", "Title"}, {"10 d.mp3", "d"}, {"2 e.m4a", "2 e"}};
+    const std::map<std::string, std::string> titles = {{"0.mp3", "Title"},
+                                                       {"10 d.mp3", "d"},
+                                                       {"2 e.m4a", "2 e"}};
     std::vector<test::ExpectedTrack> tracks;
     for (const std::string& name : GetParam().expected) {
         const auto title = titles.find(name);
@@ -202,8 +206,7 @@ TEST_P(TagOrderPress, TakesTheFirstByAlbumThenName)
             numbers = MpegAudioNumbers();
         if (name == "10 d.mp3")
             numbers = Numbered(numbers, 10);
-        numbers.push_back(
-            {36, test::B32(static_cast<std::uint32_t>(songs.at(name).first.size()))});
+        numbers.push_back({36, test::B32(static_cast<std::uint32_t>(songs.at(name).first.size()))});
         tracks.push_back({name, test::KindOfName(name),
                           title != titles.end() ? title->second : name.substr(0, name.rfind('.')),
                           "", songs.at(name).second, "", numbers});
@@ -219,7 +222,7 @@ TEST(TagOrderNumbers, TracksOfAnAlbumByDiscThenNumber)
     const std::string audio = test::MpegAudio();
     const auto tagged = [&](const char* track, const char* disc) {
         std::vector<test::TextFrame> frames = {{"TALB", Encoding::Utf8, "Album"},
-                                           {"TRCK", Encoding::Utf8, track}};
+                                               {"TRCK", Encoding::Utf8, track}};
         if (*disc != '\0')
             frames.push_back({"TPOS", Encoding::Utf8, disc});
         return test::Id3v2(4, frames) + audio;

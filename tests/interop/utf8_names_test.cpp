@@ -37,16 +37,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // Texts as UTF-8 bytes, named for what they are.
-constexpr char kPesnya[] = "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbd\xd1\x8f";  // Песня
-constexpr char kVeter[] = "\xd0\x92\xd0\xb5\xd1\x82\xd0\xb5\xd1\x80";   // Ветер
+constexpr char kPesnya[] = "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbd\xd1\x8f";          // Песня
+constexpr char kVeter[] = "\xd0\x92\xd0\xb5\xd1\x82\xd0\xb5\xd1\x80";           // Ветер
 constexpr char kZvezda[] = "\xd0\x97\xd0\xb2\xd0\xb5\xd0\xb7\xd0\xb4\xd0\xb0";  // Звезда
-constexpr char kCafe[] = "Caf\xc3\xa9";                                  // Café
-constexpr char kUta[] = "\xe6\xad\x8c";                                  // 歌
-constexpr char kOngaku[] = "\xe9\x9f\xb3\xe6\xa5\xbd";                   // 音楽
-constexpr char kNorae[] = "\xeb\x85\xb8\xeb\x9e\x98";                    // 노래
-constexpr char kGuitar[] = "\xf0\x9f\x8e\xb8";                           // U+1F3B8
-constexpr char kNotes[] = "\xf0\x9f\x8e\xb6";                            // U+1F3B6
-constexpr char kGreek[] = "\xce\xa4\xcf\x81\xce\xb1\xce\xb3\xce\xbf\xcf\x8d\xce\xb4\xce\xb9";  // Τραγούδι
+constexpr char kCafe[] = "Caf\xc3\xa9";                                         // Café
+constexpr char kUta[] = "\xe6\xad\x8c";                                         // 歌
+constexpr char kOngaku[] = "\xe9\x9f\xb3\xe6\xa5\xbd";                          // 音楽
+constexpr char kNorae[] = "\xeb\x85\xb8\xeb\x9e\x98";                           // 노래
+constexpr char kGuitar[] = "\xf0\x9f\x8e\xb8";                                  // U+1F3B8
+constexpr char kNotes[] = "\xf0\x9f\x8e\xb6";                                   // U+1F3B6
+constexpr char kGreek[] =
+    "\xce\xa4\xcf\x81\xce\xb1\xce\xb3\xce\xbf\xcf\x8d\xce\xb4\xce\xb9";  // Τραγούδι
 
 std::string Repeat(std::string_view unit, int times)
 {
@@ -75,7 +76,8 @@ std::vector<NamesCase> Cases()
 {
     std::vector<std::string> thirty;
     for (int i = 1; i <= 30; ++i)
-        thirty.push_back(std::string(kPesnya) + " " + std::to_string(i) + (i % 3 ? ".mp3" : ".m4a"));
+        thirty.push_back(std::string(kPesnya) + " " + std::to_string(i) +
+                         (i % 3 ? ".mp3" : ".m4a"));
     // clang-format off
     return {
         // The two names that one code page turned into the same "?????.mp3".

@@ -43,7 +43,8 @@ std::vector<ReadTrack> ExpectedReading(const std::vector<ExpectedTrack>& tracks)
         const auto k = static_cast<std::uint32_t>(i + 1);
         read.push_back({k, 2 * k + 175, t.title.empty() ? t.name : t.title,
                         t.artist.empty() ? "ASD" : t.artist,
-                        t.album.empty() ? "QEV Company prog" : t.album, kFixedLength, ":" + t.name});
+                        t.album.empty() ? "QEV Company prog" : t.album, kFixedLength,
+                        ":" + t.name});
     }
     return read;
 }
@@ -69,7 +70,8 @@ std::vector<ExpectedTrack> ManyTracks(int count, std::size_t nameLength)
     for (int k = 1; k <= count; ++k) {
         std::string name = std::to_string(k) + " ";
         name.resize(nameLength - 4, k % 2 == 0 ? 'x' : 0xD0);
-        tracks.push_back({name + (k % 3 == 0 ? ".m4a" : ".mp3"), k % 3 == 0 ? Kind::Aac : Kind::Mpeg});
+        tracks.push_back(
+            {name + (k % 3 == 0 ? ".m4a" : ".mp3"), k % 3 == 0 ? Kind::Aac : Kind::Mpeg});
     }
     return tracks;
 }
@@ -243,7 +245,8 @@ TEST(Damaged, UnpairedSurrogatesAndOddBytesOfUtf16)
     PutText(bytes, 536 + 40, std::string_view("\xdc\x00\x00\x41\xd8\x00\x42", 7));
     const DatabaseReading reading = ReadDatabase(bytes);
     ASSERT_TRUE(WellFormed(reading));
-    EXPECT_EQ(reading.tracks.at(0).title, "\xef\xbf\xbd" "A\xef\xbf\xbd");
+    EXPECT_EQ(reading.tracks.at(0).title, "\xef\xbf\xbd"
+                                          "A\xef\xbf\xbd");
 }
 
 // Every byte changed, every length cut off: the reader ends in a reading

@@ -28,9 +28,9 @@ namespace {
 // the header's first 33 bytes below.
 constexpr std::size_t kSongImageLength = 3862;
 const std::vector<std::uint8_t> kSongHeaderStart = {
-    0x64, 0x62, 0x68, 0x6d, 0x00, 0x00, 0x00, 0x68, 0x00, 0x00, 0x0f, 0x16,
-    0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x0d, 0x00, 0x00, 0x00, 0x03,
-    'D',  'r',  'u',  'm',  'o',  ' ',  ':',  ')',  0x02,
+    0x64, 0x62, 0x68, 0x6d, 0x00, 0x00, 0x00, 0x68, 0x00, 0x00, 0x0f,
+    0x16, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x0d, 0x00, 0x00,
+    0x00, 0x03, 'D',  'r',  'u',  'm',  'o',  ' ',  ':',  ')',  0x02,
 };
 
 // An older database, longer than the new one, that a press replaces.
@@ -53,9 +53,9 @@ struct FaultCase {
     test::FaultPlan plan;
     int code;
     const char* message;
-    const char* shown;        // as the error box and the command line show it
-    int creates;              // of a new file: 0 when the check refused
-    long writeRequests;       // made before the press gave up
+    const char* shown;   // as the error box and the command line show it
+    int creates;         // of a new file: 0 when the check refused
+    long writeRequests;  // made before the press gave up
     Left left;
     Beside beside = Beside::Nothing;
 };
@@ -194,9 +194,7 @@ TEST_P(PressFault, ReportsItAndTheNextPressWorks)
     case Left::OldFileUntouched:
         EXPECT_EQ(std::string(left.begin(), left.end()), kOldDatabase);
         break;
-    case Left::NewDatabase:
-        ExpectSongDatabase(left);
-        break;
+    case Left::NewDatabase: ExpectSongDatabase(left); break;
     }
     EXPECT_EQ(OthersBeside(card.Database()).size(), c.beside == Beside::NewFileLeft ? 1u : 0u);
 

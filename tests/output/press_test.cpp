@@ -346,7 +346,8 @@ TEST_F(RecordedCalls, NewFileBesideOneOneByteWritePerByteFlushThenMove)
     EXPECT_EQ(calls.openDisposition, static_cast<DWORD>(CREATE_NEW));
     EXPECT_EQ(calls.openAttributes, static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL));
     EXPECT_FALSE(calls.openSecurityOrTemplate);
-    EXPECT_EQ(calls.moveFlags & MOVEFILE_REPLACE_EXISTING, static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(calls.moveFlags & MOVEFILE_REPLACE_EXISTING,
+              static_cast<DWORD>(MOVEFILE_REPLACE_EXISTING));
     EXPECT_EQ(FromTheCreate(calls.events),
               std::vector<std::string>({"create", "write", "flush", "close", "move"}));
 #else

@@ -94,8 +94,8 @@ TEST_P(ReaderAhead, FailsAsTheScanOrTheReaderDoesAndLeavesNothing)
     const std::string missing = (elsewhere.path / "no-reader").string();
     const PressOptions options{.order = c.order,
                                .tags = true,
-                               .tagReader = c.reader == Reader::Built ? test::BuiltTagReader()
-                                                                      : missing};
+                               .tagReader =
+                                   c.reader == Reader::Built ? test::BuiltTagReader() : missing};
     ASSERT_FALSE(ChildLeft());
     const int descriptorsBefore = test::OpenDescriptorCount();
 
@@ -121,9 +121,7 @@ TEST_P(ReaderAhead, FailsAsTheScanOrTheReaderDoesAndLeavesNothing)
         EXPECT_NE(test::ReadFile(card.Database()),
                   std::vector<std::uint8_t>(kOldDatabase.begin(), kOldDatabase.end()));
         break;
-    case Outcome::ScanFails:
-        EXPECT_EQ(failure.rfind("scan: ", 0), 0u) << failure;
-        break;
+    case Outcome::ScanFails: EXPECT_EQ(failure.rfind("scan: ", 0), 0u) << failure; break;
     case Outcome::ReaderNotStarted:
         EXPECT_EQ(failure.rfind("reader: ", 0), 0u) << failure;
         EXPECT_NE(failure.find(missing), std::string::npos) << failure;

@@ -54,8 +54,8 @@ TEST(LeftBeside, AnEarlierPressesNewFilesAreRemoved)
     test::WriteFile(folder / kLeftByAnEarlierPress, std::string(2000, 'x'));
     test::WriteFile(folder / "iTunesdb.new-7-12", "");
     // Names a press never gives are none of its business.
-    for (const char* other : {"iTunesdb.new-", "iTunesdb.new-x-1", "iTunesdb.new-1-", "iTunesdb.bak",
-                              "iTunesDB.new-1-1", "notes.txt"})
+    for (const char* other : {"iTunesdb.new-", "iTunesdb.new-x-1", "iTunesdb.new-1-",
+                              "iTunesdb.bak", "iTunesDB.new-1-1", "notes.txt"})
         test::WriteFile(folder / other, other);
 
     CreateDatabase();
@@ -120,8 +120,8 @@ TEST(Replacement, MoveRefusedForAMomentIsTriedAgain)
 // from the old file's attributes: read-only, hidden and system files.
 TEST(Replacement, ReadOnlyHiddenOrSystemDatabaseIsRefusedAndKept)
 {
-    for (const DWORD attribute :
-         {DWORD{FILE_ATTRIBUTE_READONLY}, DWORD{FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_SYSTEM}}) {
+    for (const DWORD attribute : {DWORD{FILE_ATTRIBUTE_READONLY}, DWORD{FILE_ATTRIBUTE_HIDDEN},
+                                  DWORD{FILE_ATTRIBUTE_SYSTEM}}) {
         test::CardFolder card({"song.mp3"});
         test::WriteFile(card.Database(), kOld);
         ASSERT_TRUE(SetFileAttributesW(card.Database().wstring().c_str(), attribute));
@@ -304,9 +304,9 @@ TEST_P(Permissions, RefusedWithTheCodeAndTheOldDatabaseKept)
     EXPECT_EQ(InFolder(folder), std::vector<std::string>{"iTunesdb"});
 }
 
-constexpr auto kReadWrite = fs::perms::owner_read | fs::perms::owner_write |
-                            fs::perms::group_read | fs::perms::group_write |
-                            fs::perms::others_read | fs::perms::others_write;
+constexpr auto kReadWrite = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::group_write | fs::perms::others_read |
+                            fs::perms::others_write;
 constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 constexpr auto kFolderOpen = fs::perms::all;
 constexpr auto kFolderReadOnly = fs::perms::owner_read | fs::perms::owner_exec |

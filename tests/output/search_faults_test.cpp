@@ -29,9 +29,9 @@ const std::string kOldDatabase(5000, 'o');
 // the header's first 33 bytes below.
 constexpr std::size_t kSongImageLength = 3862;
 const std::vector<std::uint8_t> kSongHeaderStart = {
-    0x64, 0x62, 0x68, 0x6d, 0x00, 0x00, 0x00, 0x68, 0x00, 0x00, 0x0f, 0x16,
-    0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x0d, 0x00, 0x00, 0x00, 0x03,
-    'D',  'r',  'u',  'm',  'o',  ' ',  ':',  ')',  0x02,
+    0x64, 0x62, 0x68, 0x6d, 0x00, 0x00, 0x00, 0x68, 0x00, 0x00, 0x0f,
+    0x16, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x0d, 0x00, 0x00,
+    0x00, 0x03, 'D',  'r',  'u',  'm',  'o',  ' ',  ':',  ')',  0x02,
 };
 
 void ExpectSongDatabase(const std::vector<std::uint8_t>& file)
@@ -125,8 +125,8 @@ TEST(SearchFaultReal, FolderWithoutReadPermission)
     fs::permissions(card / "iTunes/iTunes_Control", fs::perms::all);
     fs::permissions(card / "iTunes/iTunes_Control/iTunes", fs::perms::all);
     fs::permissions(database, fs::perms::all);
-    fs::permissions(card, fs::perms::owner_write | fs::perms::owner_exec |
-                              fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(card, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_exec |
+                              fs::perms::others_exec);
 
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
@@ -139,7 +139,9 @@ TEST(SearchFaultReal, FolderWithoutReadPermission)
             CreateDatabase();
         } catch (const EInOutError& error) {
             _exit(error.ErrorCode() == 5 &&
-                  MessageForDisplay(error.Message()) == "File access denied." ? 0 : 102);
+                          MessageForDisplay(error.Message()) == "File access denied."
+                      ? 0
+                      : 102);
         }
         _exit(103);
     }

@@ -92,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Display{"EndsInSlash", "a/", "a/."},  // 0x2F, just after "."
                     Display{"EndsInColon", "a:", "a:."},
                     Display{"EndsInHighByte", "\xd0\xb0", "\xd0\xb0."},  // sorts as unsigned
-                    Display{"OnlyADot", ".", "."},
-                    Display{"Empty", "", ""}),
+                    Display{"OnlyADot", ".", "."}, Display{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

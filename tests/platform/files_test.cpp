@@ -88,7 +88,8 @@ TEST(FileVariable, BoundFileChangesOnlyAtTheClose)
     for (int i = 0; i < 5; ++i) {
         BlockWrite(file, &byte);
         CheckInOut(file);
-        EXPECT_EQ(test::ReadFile(temp.path / "records"), std::vector<std::uint8_t>({'o', 'l', 'd'}));
+        EXPECT_EQ(test::ReadFile(temp.path / "records"),
+                  std::vector<std::uint8_t>({'o', 'l', 'd'}));
     }
     CloseFile(file);
     CheckInOut(file);

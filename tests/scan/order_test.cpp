@@ -90,9 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Different bytes never compare equal; the same bytes always do.
 TEST(NameOrder, EqualOnlyForTheSameBytes)
 {
-    const std::vector<std::string> names = {"song.mp3", "Song.mp3", "SONG.MP3", "01.mp3",
-                                            "1.mp3",    "ёж",       "еж",       "\xff",
-                                            "\xfe",     ""};
+    const std::vector<std::string> names = {"song.mp3", "Song.mp3", "SONG.MP3", "01.mp3", "1.mp3",
+                                            "ёж",       "еж",       "\xff",     "\xfe",   ""};
     for (const auto& a : names)
         for (const auto& b : names)
             EXPECT_EQ(CompareNames(a, b) == 0, a == b) << a << " ~ " << b;

@@ -28,9 +28,9 @@ struct Entry {
 
 struct ScanCase {
     const char* label;
-    std::vector<Entry> entries;       // created in this order
-    std::set<std::string> mpeg;       // names the MPEG pass must take
-    std::set<std::string> aac;        // names the AAC pass must take
+    std::vector<Entry> entries;  // created in this order
+    std::set<std::string> mpeg;  // names the MPEG pass must take
+    std::set<std::string> aac;   // names the AAC pass must take
     int count;
 };
 
@@ -84,7 +84,7 @@ std::vector<ScanCase> Cases()
     const auto m4ax3 = Files("a", 3, ".m4a");
     const auto m4ax10 = Files("a", 10, ".m4a");
     const std::string cyrillic = "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbd\xd1\x8f.mp3";  // Песня
-    const std::string cjk = "\xe6\xad\x8c.m4a";                                        // 歌
+    const std::string cjk = "\xe6\xad\x8c.m4a";                                   // 歌
     const std::string guitar = "\xf0\x9f\x8e\xb8.mp3";  // U+1F3B8, two UTF-16 units
     return {
         {"Empty", {}, {}, {}, 0},

@@ -207,9 +207,9 @@ testing::AssertionResult SameBytes(std::span<const std::uint8_t> actual,
     }
     if (differing == 0 && actual.size() == expected.size())
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "length " << actual.size() << ", expected "
-                                       << expected.size() << "; " << differing
-                                       << " differing bytes" << diff.str();
+    return testing::AssertionFailure()
+           << "length " << actual.size() << ", expected " << expected.size() << "; " << differing
+           << " differing bytes" << diff.str();
 }
 
 // ---------------------------------------------------------------------------
@@ -329,8 +329,8 @@ ExpectedDatabase ComposeDatabase(const std::vector<ExpectedTrack>& tracks)
         const ExpectedTrack& track = tracks[k - 1];
         const std::size_t end = AddTrack(records, p, static_cast<int>(k), track);
         if (end != p + TrackSize(track))
-            ADD_FAILURE() << "the records of track " << k << " end at " << end
-                          << ", its size says " << p + TrackSize(track);
+            ADD_FAILURE() << "the records of track " << k << " end at " << end << ", its size says "
+                          << p + TrackSize(track);
         p += TrackSize(track);
     }
     for (const std::uint32_t type : {3u, 2u}) {

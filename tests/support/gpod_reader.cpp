@@ -53,19 +53,15 @@ bool ReadWithGpod(const std::string& path, GpodDatabase& database, std::string& 
     }
     for (GList* node = itdb->tracks; node != nullptr; node = node->next) {
         const auto* track = static_cast<const Itdb_Track*>(node->data);
-        database.tracks.push_back({track->id, Text(track->title), Text(track->artist),
-                                   Text(track->album), Text(track->genre), Text(track->filetype),
-                                   Text(track->ipod_path), track->title != nullptr,
-                                   track->ipod_path != nullptr,
-                                   static_cast<std::uint32_t>(track->tracklen),
-                                   static_cast<std::uint32_t>(track->size),
-                                   static_cast<std::uint32_t>(track->track_nr),
-                                   static_cast<std::uint32_t>(track->tracks),
-                                   static_cast<std::uint32_t>(track->year),
-                                   static_cast<std::uint32_t>(track->bitrate),
-                                   static_cast<std::uint32_t>(track->samplerate),
-                                   static_cast<std::uint32_t>(track->cd_nr),
-                                   static_cast<std::uint32_t>(track->cds)});
+        database.tracks.push_back(
+            {track->id, Text(track->title), Text(track->artist), Text(track->album),
+             Text(track->genre), Text(track->filetype), Text(track->ipod_path),
+             track->title != nullptr, track->ipod_path != nullptr,
+             static_cast<std::uint32_t>(track->tracklen), static_cast<std::uint32_t>(track->size),
+             static_cast<std::uint32_t>(track->track_nr), static_cast<std::uint32_t>(track->tracks),
+             static_cast<std::uint32_t>(track->year), static_cast<std::uint32_t>(track->bitrate),
+             static_cast<std::uint32_t>(track->samplerate),
+             static_cast<std::uint32_t>(track->cd_nr), static_cast<std::uint32_t>(track->cds)});
     }
     for (GList* node = itdb->playlists; node != nullptr; node = node->next) {
         auto* playlist = static_cast<Itdb_Playlist*>(node->data);

@@ -15,8 +15,8 @@ std::string BE32(std::uint32_t value)
 
 std::string LE32(std::uint32_t value)
 {
-    return {static_cast<char>(value), static_cast<char>(value >> 8),
-            static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
+    return {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 24)};
 }
 
 // Seven bits a byte, as ID3v2.4 frame sizes and every tag size are stored.
@@ -105,8 +105,8 @@ std::string Id3v2(int version, const std::vector<TextFrame>& frames, std::string
         } else {
             if (frame.id.size() != 4)
                 throw std::invalid_argument("ID3v2.3 and 2.4 frames have four-letter names");
-            body += frame.id + (version == 4 ? Synchsafe(size) : BE32(size)) + std::string(2, '\0') +
-                    data;
+            body += frame.id + (version == 4 ? Synchsafe(size) : BE32(size)) +
+                    std::string(2, '\0') + data;
         }
     }
     body += otherFrames;
@@ -148,11 +148,11 @@ std::string Mp4(const std::vector<std::pair<std::string, std::string>>& items, s
         const std::string index = {static_cast<char>(gnre >> 8), static_cast<char>(gnre)};
         ilst += Atom("gnre", Atom("data", BE32(0) + BE32(0) + index));
     }
-    const std::string meta = Atom("meta", BE32(0) + Atom("hdlr", BE32(0) + BE32(0) + "mdirappl" +
-                                                                 std::string(9, '\0')) +
-                                              Atom("ilst", ilst));
-    return Atom("ftyp", "M4A " + BE32(0) + "M4A mp42isom") +
-           Atom("moov", Atom("udta", meta)) + Atom("mdat", std::string(64, '\0'));
+    const std::string meta =
+        Atom("meta", BE32(0) + Atom("hdlr", BE32(0) + BE32(0) + "mdirappl" + std::string(9, '\0')) +
+                         Atom("ilst", ilst));
+    return Atom("ftyp", "M4A " + BE32(0) + "M4A mp42isom") + Atom("moov", Atom("udta", meta)) +
+           Atom("mdat", std::string(64, '\0'));
 }
 
 std::string Utf16WithBom(std::string_view utf8)

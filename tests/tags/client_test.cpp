@@ -64,9 +64,9 @@ struct ScannedCard {
 
 struct Misbehaviour {
     const char* label;
-    std::string name;   // the file the stand-in misbehaves on
-    std::string note;   // what the note on it holds
-    bool restarts;      // the reader is started again after it
+    std::string name;               // the file the stand-in misbehaves on
+    std::string note;               // what the note on it holds
+    bool restarts;                  // the reader is started again after it
     const char* fileSeconds = "3";  // the wall-clock limit
 };
 
@@ -115,7 +115,8 @@ TEST_P(StandInReader, OneFileMisbehavesAndTheOthersAreRead)
     const std::size_t expected = c.restarts && misbehaving < card.names.count ? 2 : 1;
     ASSERT_EQ(starts.size(), expected);
     for (const std::string& start : starts)
-        EXPECT_EQ(start, "start --tag-charset=cp1251 --memory-mb=" + megabytes + " --cpu-seconds=1");
+        EXPECT_EQ(start,
+                  "start --tag-charset=cp1251 --memory-mb=" + megabytes + " --cpu-seconds=1");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,8 +158,8 @@ TEST_P(StandInWithoutHandshake, CannotBeStarted)
         ReadTrackTextsInReader(card.names, TagCharset::Auto, StandIn(), notes);
         ADD_FAILURE() << "no exception";
     } catch (const Exception& error) {
-        EXPECT_EQ(error.Message(), std::string("cannot start the tag reader \"") +
-                                       StandIn() + "\": " + GetParam().why);
+        EXPECT_EQ(error.Message(), std::string("cannot start the tag reader \"") + StandIn() +
+                                       "\": " + GetParam().why);
     }
     EXPECT_TRUE(notes.empty());
 }
@@ -199,8 +200,9 @@ TEST(TagReaderProgram, ThatCannotRunIsNamedWithTheReason)
     chmod(plain.c_str(), 0644);
     // As the dynamic loader ends a program whose library is missing.
     const fs::path noLibrary = folder.path / "no-library";
-    test::WriteFile(noLibrary,
-                    "#!/bin/sh\necho 'error while loading shared libraries: libtag.so.1' >&2\nexit 127\n");
+    test::WriteFile(
+        noLibrary,
+        "#!/bin/sh\necho 'error while loading shared libraries: libtag.so.1' >&2\nexit 127\n");
     chmod(noLibrary.c_str(), 0755);
     const std::map<fs::path, std::string> reasons = {
         {missing, "No such file or directory"},
@@ -229,7 +231,8 @@ TEST(TagReaderProgram, ReadsWhatTheTagsGive)
     const test::TempFolder temp;
     const test::CurrentFolder inside(temp.path);
     test::WriteFile(temp.path / "kino.mp3",
-                    test::MpegAudio() + test::Id3v1("\xC3\xF0\xF3\xEF\xEF\xE0", "\xCA\xE8\xED\xEE", "", 17));
+                    test::MpegAudio() +
+                        test::Id3v1("\xC3\xF0\xF3\xEF\xEF\xE0", "\xCA\xE8\xED\xEE", "", 17));
     test::WriteFile(temp.path / "untagged.m4a", "no MP4 file");
     NameTable names;
     ScanMusicFiles(names);

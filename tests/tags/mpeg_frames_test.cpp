@@ -82,7 +82,8 @@ std::string VbriFrame(std::uint32_t frames, std::uint32_t bytes)
 // The length TagLib gives a frame of this header.
 std::size_t TagLibFrameLength(std::uint32_t header)
 {
-    TagLib::ByteVectorStream stream(TagLib::ByteVector((BigEndian32(header) + std::string(64, '\0')).data(), 68));
+    TagLib::ByteVectorStream stream(
+        TagLib::ByteVector((BigEndian32(header) + std::string(64, '\0')).data(), 68));
     TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
     return static_cast<std::size_t>(TagLib::MPEG::Header(&file, 0, false).frameLength());
 }

@@ -25,13 +25,15 @@ std::string Body(const std::string& message)
 TEST(TagProtocol, MessagesAreLaidOutAsTheFormatSays)
 {
     EXPECT_EQ(EncodeHello(1), "\0\0\0\x08H\x01\0\x04\0\0\0\x01"s);
-    EXPECT_EQ(EncodeRead("a.mp3", TFileKind::MPEG),
-              "\0\0\0\x0DR\x02\0\x05" "a.mp3\x03\0\x01\0"s);
-    EXPECT_EQ(EncodeRead("b.m4a", TFileKind::AAC), "\0\0\0\x0DR\x02\0\x05" "b.m4a\x03\0\x01\x01"s);
+    EXPECT_EQ(EncodeRead("a.mp3", TFileKind::MPEG), "\0\0\0\x0DR\x02\0\x05"
+                                                    "a.mp3\x03\0\x01\0"s);
+    EXPECT_EQ(EncodeRead("b.m4a", TFileKind::AAC), "\0\0\0\x0DR\x02\0\x05"
+                                                   "b.m4a\x03\0\x01\x01"s);
     // Empty texts are left out.
     EXPECT_EQ(EncodeTexts({}), "\0\0\0\x01T"s);
     EXPECT_EQ(EncodeTexts({.texts = {"Ace", "", "", "Rock"}, .failure = "", .numbers = {}}),
-              "\0\0\0\x0ET\x10\0\x03" "Ace\x13\0\x04Rock"s);
+              "\0\0\0\x0ET\x10\0\x03"
+              "Ace\x13\0\x04Rock"s);
     EXPECT_EQ(EncodeTexts({.texts = {}, .failure = "std::bad_alloc", .numbers = {}}),
               "\0\0\0\x12T\x14\0\x0Estd::bad_alloc"s);
     // Numbers after the texts, each 4 bytes with its id from 32 (the size)
@@ -110,7 +112,8 @@ TEST(TagProtocol, ANumberOutOfItsRangeIsNotSent)
 
 TEST(TagProtocol, AMessageIsTakenWhenItIsWhole)
 {
-    const std::string two = EncodeHello(1) + EncodeTexts({.texts = {"x", "", "", ""}, .failure = "", .numbers = {}});
+    const std::string two =
+        EncodeHello(1) + EncodeTexts({.texts = {"x", "", "", ""}, .failure = "", .numbers = {}});
     std::string_view body;
     std::size_t used = 0;
     for (std::size_t cut = 0; cut < 12; ++cut)
@@ -126,7 +129,7 @@ TEST(TagProtocol, AMessageIsTakenWhenItIsWhole)
     EXPECT_EQ(NextTagMessage("\0\0\0\0"s, body, used), TagFrame::Malformed);
     EXPECT_EQ(NextTagMessage("\0\0\x20\x01"s, body, used), TagFrame::Malformed);  // 8193
     EXPECT_EQ(NextTagMessage("\xFF\xFF\xFF\xFF"s, body, used), TagFrame::Malformed);
-    EXPECT_EQ(NextTagMessage("\0\0\x20\0"s, body, used), TagFrame::Incomplete);   // 8192
+    EXPECT_EQ(NextTagMessage("\0\0\x20\0"s, body, used), TagFrame::Incomplete);  // 8192
 }
 
 struct Malformed {

@@ -7,8 +7,8 @@
 // "version2" another version, "garbage" bytes that are no message, "short"
 // a cut message, "exit" none (it ends with status 3), "silent" none (it
 // waits). Each file is answered by its name: one holding "crash" ends it by
-// SIGSEGV (on Windows the run-time library ends it with status 3), "hang" has it wait, "spin" spend processor time, "eat" take
-// memory until it has none, "quit" end without an answer, "garbage" a
+// SIGSEGV (on Windows the run-time library ends it with status 3), "hang" has it wait, "spin" spend
+// processor time, "eat" take memory until it has none, "quit" end without an answer, "garbage" a
 // malformed answer, "huge" an answer of 4 GB announced, "fail" an answer
 // with a failure; any other is answered with its name as title and
 // "stand-in" as artist.

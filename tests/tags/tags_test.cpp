@@ -19,8 +19,8 @@ namespace drumo {
 
 void PrintTo(const TrackTexts& t, std::ostream* out)
 {
-    *out << "{\"" << t.title << "\", \"" << t.artist << "\", \"" << t.album << "\", \""
-         << t.genre << "\"}";
+    *out << "{\"" << t.title << "\", \"" << t.artist << "\", \"" << t.album << "\", \"" << t.genre
+         << "\"}";
 }
 
 namespace {
@@ -221,11 +221,12 @@ TEST(ReadingTags, EveryFileOfTheTableInItsSlot)
     for (int k = 1; k <= MaxMusicFiles; ++k) {
         const std::string name = Padded("song " + std::to_string(k) + " ", 12) + kinds[k % 2];
         if (k % 2 == 0)
-            test::WriteFile(folder.path / name,
-                            test::Id3v2(3, {{"TIT2", Encoding::Latin1, "Title " + std::to_string(k)}}) +
-                                test::MpegAudio());
+            test::WriteFile(folder.path / name, test::Id3v2(3, {{"TIT2", Encoding::Latin1,
+                                                                 "Title " + std::to_string(k)}}) +
+                                                    test::MpegAudio());
         else
-            test::WriteFile(folder.path / name, test::Mp4({{"\xA9nam", "Title " + std::to_string(k)}}));
+            test::WriteFile(folder.path / name,
+                            test::Mp4({{"\xA9nam", "Title " + std::to_string(k)}}));
         names.slots[static_cast<std::size_t>(k - 1)] = name;
     }
     names.count = MaxMusicFiles;

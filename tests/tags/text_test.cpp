@@ -173,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Cleaning, IsTheSameAppliedTwice)
 {
-    for (const std::string& text : {std::string(" \xEF\xBB\xBFx\t"), Zhe600(), std::string("a\x01")}) {
+    for (const std::string& text :
+         {std::string(" \xEF\xBB\xBFx\t"), Zhe600(), std::string("a\x01")}) {
         const std::string once = CleanTagText(text);
         EXPECT_EQ(CleanTagText(once), once);
     }

@@ -56,8 +56,7 @@ void CurrentLookMessageBox(HWND owner, const std::wstring& text, const std::wstr
 // previous control in tab order. True when the message was taken.
 bool TakeControlKey(const MSG& message)
 {
-    if (message.message != WM_KEYDOWN ||
-        (message.wParam != VK_RETURN && message.wParam != VK_TAB))
+    if (message.message != WM_KEYDOWN || (message.wParam != VK_RETURN && message.wParam != VK_TAB))
         return false;
     HWND control = message.hwnd;
     HWND form = control != nullptr ? GetParent(control) : nullptr;
@@ -116,8 +115,8 @@ int TApplication::Run()
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     GetStartupInfoW(&startup);
-    const WORD asked = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow
-                                                                      : SW_SHOWNORMAL;
+    const WORD asked =
+        (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWNORMAL;
     HWND form = MainWindow();
     if (asked == SW_SHOWMINIMIZED || asked == SW_MINIMIZE || asked == SW_SHOWMINNOACTIVE ||
         asked == SW_FORCEMINIMIZE) {
@@ -192,8 +191,7 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (MainWindow() != nullptr)
             PostMessageW(MainWindow(), WM_CLOSE, 0, 0);
         return 0;
-    default:
-        break;
+    default: break;
     }
     return Default(message, wParam, lParam);
 }

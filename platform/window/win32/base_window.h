@@ -50,8 +50,8 @@ protected:
     HWND Create(const wchar_t* className, const wchar_t* caption, DWORD style, int x, int y,
                 int width, int height, HWND owner)
     {
-        return CreateWindowExW(0, className, caption, style, x, y, width, height, owner,
-                               nullptr, GetModuleHandleW(nullptr), static_cast<Window*>(this));
+        return CreateWindowExW(0, className, caption, style, x, y, width, height, owner, nullptr,
+                               GetModuleHandleW(nullptr), static_cast<Window*>(this));
     }
 
     // What the system does with a message by default.

@@ -51,8 +51,8 @@ void TForm::CreateWindowFrom(const TFormDescription& description)
     color_ = description.Color;
     fonts_.push_back(CreateDescribedFont(description.Font));
     // Width and Height are the outer size, as CreateWindowExW takes it.
-    Create(windowClass.c_str(), Wide(description.Caption).c_str(), kFrame,
-           description.Left, description.Top, description.Width, description.Height,
+    Create(windowClass.c_str(), Wide(description.Caption).c_str(), kFrame, description.Left,
+           description.Top, description.Width, description.Height,
            application != nullptr ? application->Handle() : nullptr);
     if (Handle() == nullptr)
         throw Exception("The window " + std::string(description.Name) + " cannot be created");
@@ -116,9 +116,7 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(window))
             FocusFirstControl();
         return 0;
-    case WM_SETFOCUS:
-        FocusFirstControl();
-        return 0;
+    case WM_SETFOCUS: FocusFirstControl(); return 0;
     case WM_SYSCOMMAND:
         // Minimising the main form minimises the application, whose window
         // carries the taskbar entry.
@@ -136,8 +134,7 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             PostQuitMessage(0);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return Default(message, wParam, lParam);
 }

@@ -12,13 +12,9 @@ void PrepareReader()
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
 }
 
-void LimitReader(unsigned /*memoryMegabytes*/, unsigned /*cpuSeconds*/)
-{
-}
+void LimitReader(unsigned /*memoryMegabytes*/, unsigned /*cpuSeconds*/) {}
 
-void RenewCpuLimit(unsigned /*cpuSeconds*/)
-{
-}
+void RenewCpuLimit(unsigned /*cpuSeconds*/) {}
 
 std::size_t ReadInput(char* bytes, std::size_t size)
 {

@@ -83,7 +83,8 @@ TEST_F(VersionRecord, FileAndProductVersionAre1100)
 TEST_F(VersionRecord, LanguageIsRussianWithCodePage1251)
 {
     UINT length = 0;
-    const auto* translation = static_cast<const WORD*>(Query(L"\\VarFileInfo\\Translation", length));
+    const auto* translation =
+        static_cast<const WORD*>(Query(L"\\VarFileInfo\\Translation", length));
     ASSERT_NE(translation, nullptr);
     ASSERT_EQ(length, 4u);  // exactly one language
     EXPECT_EQ(translation[0], 0x0419);

@@ -324,7 +324,8 @@ int main(int argc, char* argv[])
         // machine) waits no longer for it.
         const DWORD start = GetTickCount();
         found = Find();
-        while (!Reached(found, wait) && GetTickCount() - start < static_cast<DWORD>(within) * 1000) {
+        while (!Reached(found, wait) &&
+               GetTickCount() - start < static_cast<DWORD>(within) * 1000) {
             Sleep(100);
             found = Find();
         }

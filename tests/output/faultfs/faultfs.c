@@ -78,9 +78,9 @@ static int gone(void)
     return __atomic_load_n(&vanished, __ATOMIC_SEQ_CST);
 }
 
-#define CHECK_GONE() \
-    do {             \
-        if (gone())  \
+#define CHECK_GONE()     \
+    do {                 \
+        if (gone())      \
             return -EIO; \
     } while (0)
 
@@ -318,4 +318,3 @@ const struct fuse_operations faultfs_operations = {
     .utimens = fs_utimens,
     .statfs = fs_statfs,
 };
-

@@ -8,7 +8,7 @@
 #include <fuse.h>
 #include <stdio.h>
 
-extern int backing;   /* the folder shown, opened */
+extern int backing;    /* the folder shown, opened */
 extern FILE *log_file; /* the calls that change or flush it */
 
 /* The faults; see faultfs.c. -1 or 0: none. */

@@ -141,9 +141,9 @@ TEST(WideNames, ComeAsUtf8)
     const std::string folder = "\xd0\x9c\xd1\x83\xd0\xb7\xd1\x8b\xd0\xba\xd0\xb0";  // Музыка
     const std::vector<std::string> songs = {
         "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbd\xd1\x8f.mp3",  // Песня
-        "Caf\xc3\xa9.mp3",                                      // Café
-        "\xe6\xad\x8c.mp3",                                    // 歌
-        "\xf0\x9f\x8e\xb8.mp3",                               // U+1F3B8, a surrogate pair
+        "Caf\xc3\xa9.mp3",                               // Café
+        "\xe6\xad\x8c.mp3",                              // 歌
+        "\xf0\x9f\x8e\xb8.mp3",                          // U+1F3B8, a surrogate pair
     };
     fs::create_directory(temp.path / test::NamePath(folder));
     for (const std::string& song : songs)

@@ -144,7 +144,7 @@ int RecordedClosedir(DIR* dir)
     return SystemSearchCalls().closedir(dir);
 }
 
-const FileCalls kRecordedCalls{RecordedLstat, RecordedOpen,   RecordedWrite, RecordedFsync,
+const FileCalls kRecordedCalls{RecordedLstat,  RecordedOpen,  RecordedWrite, RecordedFsync,
                                RecordedRename, RecordedClose, RecordedUnlink};
 const SearchCalls kRecordedSearchCalls{RecordedOpendir, RecordedReaddir, RecordedClosedir};
 

@@ -48,7 +48,7 @@ HANDLE WINAPI RecordedCreateFile(LPCWSTR path, DWORD access, DWORD share,
         return INVALID_HANDLE_VALUE;
     }
     return SystemFileCalls().createFile(path, access, share, security, disposition, attributes,
-                                       templateFile);
+                                        templateFile);
 }
 
 BOOL WINAPI RecordedWriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written,
@@ -151,7 +151,7 @@ BOOL WINAPI RecordedFindClose(HANDLE search)
     return SystemSearchCalls().findClose(search);
 }
 
-const FileCalls kRecordedCalls{RecordedGetFileAttributes, RecordedCreateFile, RecordedWriteFile,
+const FileCalls kRecordedCalls{RecordedGetFileAttributes, RecordedCreateFile,  RecordedWriteFile,
                                RecordedFlushFileBuffers,  RecordedCloseHandle, RecordedMoveFileEx,
                                RecordedDeleteFile};
 const SearchCalls kRecordedSearchCalls{RecordedFindFirstFile, RecordedFindNextFile,
