@@ -7,13 +7,13 @@
 #include "app/messages.h"
 #include "platform/errors.h"
 #include "tags/client.h"
+#include "tests/support/posix/as_user.h"
 #include "tests/support/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <libintl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -210,23 +210,16 @@ TEST(ExplainedDenied, AnUnreadableCardFolderIsNamed)
     fs::permissions(card, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_exec |
                               fs::perms::others_exec);
     const std::string expected = Russian() ? "нельзя прочитать" : "may not be read";
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(100);
+    const int status = test::ExitStatusAsUser([&] {
         if (chdir(card.c_str()) != 0)
-            _exit(101);
+            return 101;
         const std::string explanation = ExplainFailure(EInOutError(ioAccessDenied, EACCES));
         const bool named = explanation.find(expected) != std::string::npos &&
                            explanation.find(card.string()) != std::string::npos;
-        _exit(named ? 0 : 102);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        return named ? 0 : 102;
+    });
     fs::permissions(card, fs::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0)
+    EXPECT_EQ(status, 0)
         << "100/101: could not become the user or enter the card; 102: the explanation names "
            "something else";
 }

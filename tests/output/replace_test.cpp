@@ -11,9 +11,10 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include "tests/support/posix/as_user.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -281,23 +282,16 @@ TEST_P(Permissions, RefusedWithTheCodeAndTheOldDatabaseKept)
     fs::permissions(card.Database(), c.database);
     fs::permissions(folder, c.folder);
 
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(100);
+    const int status = test::ExitStatusAsUser([&] {
         try {
             CreateDatabase();
         } catch (const EInOutError& error) {
-            _exit(error.ErrorCode() == c.code ? 0 : 102);
+            return error.ErrorCode() == c.code ? 0 : 102;
         }
-        _exit(103);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        return 103;
+    });
     fs::permissions(folder, fs::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0)
+    EXPECT_EQ(status, 0)
         << "100: could not become the user; 102: another code; 103: the press succeeded";
     const Bytes left = test::ReadFile(card.Database());
     EXPECT_EQ(std::string(left.begin(), left.end()), kOld);

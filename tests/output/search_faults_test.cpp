@@ -9,7 +9,8 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
-#include <sys/wait.h>
+#include "tests/support/posix/as_user.h"
+
 #include <unistd.h>
 #endif
 
@@ -128,28 +129,21 @@ TEST(SearchFaultReal, FolderWithoutReadPermission)
     fs::permissions(card, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_exec |
                               fs::perms::others_exec);
 
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(100);
+    const int status = test::ExitStatusAsUser([&] {
         if (chdir(card.c_str()) != 0)
-            _exit(101);
+            return 101;
         try {
             CreateDatabase();
         } catch (const EInOutError& error) {
-            _exit(error.ErrorCode() == 5 &&
-                          MessageForDisplay(error.Message()) == "File access denied."
-                      ? 0
-                      : 102);
+            return error.ErrorCode() == 5 &&
+                           MessageForDisplay(error.Message()) == "File access denied."
+                       ? 0
+                       : 102;
         }
-        _exit(103);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        return 103;
+    });
     fs::permissions(card, fs::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0)
+    EXPECT_EQ(status, 0)
         << "100/101: could not become the user; 102: wrong error; 103: the press succeeded";
     const std::vector<std::uint8_t> left = test::ReadFile(database);
     EXPECT_EQ(std::string(left.begin(), left.end()), kOldDatabase);

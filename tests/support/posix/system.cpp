@@ -1,8 +1,11 @@
 // The parts of the test folders that ask the system itself (POSIX).
+#include "tests/support/posix/as_user.h"
 #include "tests/support/temp_folder.h"
 
 #include <dirent.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -48,6 +51,23 @@ void SetEnvironment(const char* name, const char* value)
         setenv(name, value, 1);
     else
         unsetenv(name);
+}
+
+int ExitStatusAsUser(const std::function<int()>& body)
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::system_error(errno, std::generic_category(), "fork");
+    if (pid == 0) {
+        // nobody's user and group
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(kCouldNotBecomeTheUser);
+        _exit(body());
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        throw std::system_error(errno, std::generic_category(), "waitpid");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace drumo::test
