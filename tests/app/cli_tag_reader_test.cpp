@@ -5,6 +5,7 @@
 // names the program looked for and why, in the user's language, and leaves
 // the database as it was; with a reader that crashes on one file, the press
 // completes and -v says what happened to that file.
+#include "tests/support/posix/run_program.h"
 #include "tests/support/tag_reader.h"
 #include "tests/support/tagged_files.h"
 #include "tests/support/temp_folder.h"
@@ -12,9 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,12 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
 
 std::string Text(const fs::path& file)
 {
@@ -61,38 +54,17 @@ struct InstallTree {
     }
 
     // Runs the program with `args` in `cwd`, in the locale `lang`.
-    CliRun Press(const std::vector<std::string>& args, const fs::path& cwd,
-                 const std::string& lang) const
+    test::ProgramRun Press(const std::vector<std::string>& args, const fs::path& cwd,
+                           const std::string& lang) const
     {
         const test::TempFolder logs;
-        std::vector<std::string> words = {program.string()};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int out = open((logs.path / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open((logs.path / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
-                chdir(cwd.c_str()) != 0)
-                _exit(126);
+        return test::RunProgram(program, args, cwd, logs.path, [&] {
             for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_CTYPE"})
                 unsetenv(name);
             setenv("LANG", lang.c_str(), 1);
             setenv("LOCPATH", DRUMO_TEST_LOCPATH, 1);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        CliRun run;
-        int status = 0;
-        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-            return run;
-        run.exitCode = WEXITSTATUS(status);
-        run.out = Text(logs.path / "out");
-        run.err = Text(logs.path / "err");
-        return run;
+            return true;
+        });
     }
 };
 
@@ -114,7 +86,7 @@ TEST_P(CliWithoutTagReader, FailsNamingItAndKeepsTheDatabase)
     const fs::path database = test::DatabaseFileIn(card.path);
     test::WriteFile(database, "the database before");
 
-    const CliRun run = tree.Press({"--tags", "-v"}, card.path, GetParam().lang);
+    const test::ProgramRun run = tree.Press({"--tags", "-v"}, card.path, GetParam().lang);
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err, testing::StartsWith("drumo-itunesdb-cli: " + GetParam().message +
@@ -146,7 +118,7 @@ TEST(CliWithTagReader, ACrashOnOneFileIsNamedAndThePressCompletes)
     test::MakeDatabaseFolders(card.path);
     test::WriteFile(card.path / "crash.mp3", test::MpegAudio());
 
-    const CliRun run = tree.Press({"--tags", "-v"}, card.path, "C.UTF-8");
+    const test::ProgramRun run = tree.Press({"--tags", "-v"}, card.path, "C.UTF-8");
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("no readable tags: 1 file\n"

@@ -9,10 +9,10 @@
 
 #include <windows.h>
 #else
-#include <fcntl.h>
+#include "tests/support/posix/run_program.h"
+
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -37,11 +37,15 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
 
+#ifdef _WIN32
 struct CliRun {
     int exitCode = -1;
     std::string out;
     std::string err;
 };
+#else
+using CliRun = test::ProgramRun;
+#endif
 
 std::string ReadText(const fs::path& file)
 {
@@ -141,21 +145,7 @@ CliRun RunCli(const std::vector<std::string>& args, const fs::path& cwd, const f
 CliRun RunCli(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& logs,
               long fileSizeLimit = -1)
 {
-    const fs::path outFile = logs / "stdout";
-    const fs::path errFile = logs / "stderr";
-    std::vector<std::string> argvStrings = {DRUMO_CLI_PATH};
-    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argvStrings)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0)
-            _exit(126);
+    return test::RunProgram(DRUMO_CLI_PATH, args, cwd, logs, [&] {
         // In English whatever the machine's locale, unless the run asks for
         // a language (CliLanguage).
         if (std::getenv("DRUMO_TEST_LANGUAGE") == nullptr) {
@@ -167,20 +157,10 @@ CliRun RunCli(const std::vector<std::string>& args, const fs::path& cwd, const f
             const rlimit limit{static_cast<rlim_t>(fileSizeLimit),
                                static_cast<rlim_t>(fileSizeLimit)};
             signal(SIGXFSZ, SIG_DFL);
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                _exit(125);
+            return setrlimit(RLIMIT_FSIZE, &limit) == 0;
         }
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    CliRun run;
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return run;
-    run.exitCode = WEXITSTATUS(status);
-    run.out = ReadText(outFile);
-    run.err = ReadText(errFile);
-    return run;
+        return true;
+    });
 }
 #endif
 
