@@ -16,20 +16,28 @@ gchar* CopyOrUnset(const std::string& text)
     return text.empty() ? nullptr : g_strdup(text.c_str());
 }
 
-}  // namespace
-
-bool FilesFoundByGpod(const std::string& path, const std::string& card,
-                      std::vector<std::string>& files, std::string& error)
+// The database libgpod parses from `path`, or null with libgpod's reason.
+Itdb_iTunesDB* Parsed(const std::string& path, std::string& error)
 {
-    files.clear();
     GError* gerror = nullptr;
     Itdb_iTunesDB* itdb = itdb_parse_file(path.c_str(), &gerror);
     if (itdb == nullptr) {
         error = gerror != nullptr ? Text(gerror->message) : "libgpod returned no database";
         if (gerror != nullptr)
             g_error_free(gerror);
-        return false;
     }
+    return itdb;
+}
+
+}  // namespace
+
+bool FilesFoundByGpod(const std::string& path, const std::string& card,
+                      std::vector<std::string>& files, std::string& error)
+{
+    files.clear();
+    Itdb_iTunesDB* itdb = Parsed(path, error);
+    if (itdb == nullptr)
+        return false;
     itdb_set_mountpoint(itdb, card.c_str());
     for (GList* node = itdb->tracks; node != nullptr; node = node->next) {
         gchar* file = itdb_filename_on_ipod(static_cast<Itdb_Track*>(node->data));
@@ -43,14 +51,9 @@ bool FilesFoundByGpod(const std::string& path, const std::string& card,
 bool ReadWithGpod(const std::string& path, GpodDatabase& database, std::string& error)
 {
     database = GpodDatabase{};
-    GError* gerror = nullptr;
-    Itdb_iTunesDB* itdb = itdb_parse_file(path.c_str(), &gerror);
-    if (itdb == nullptr) {
-        error = gerror != nullptr ? Text(gerror->message) : "libgpod returned no database";
-        if (gerror != nullptr)
-            g_error_free(gerror);
+    Itdb_iTunesDB* itdb = Parsed(path, error);
+    if (itdb == nullptr)
         return false;
-    }
     for (GList* node = itdb->tracks; node != nullptr; node = node->next) {
         const auto* track = static_cast<const Itdb_Track*>(node->data);
         database.tracks.push_back(
